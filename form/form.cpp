@@ -1,0 +1,186 @@
+#include "form/form.h"
+
+#include <algorithm>
+#include <cstddef>
+
+Text StartBanner()
+{
+    return JoinText(U"Email at : ", Text(kContactAddress));
+}
+
+Text ContactLine()
+{
+    return JoinText(U"  ", StartBanner());
+}
+
+// Counts the nesting of handler runs.
+class Form1::Run {
+public:
+    explicit Run(Form1 &form) : m_form(form)
+    {
+        m_form.m_deepest = std::max(m_form.m_deepest, ++m_form.m_depth);
+    }
+    ~Run() { --m_form.m_depth; }
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
+
+private:
+    Form1 &m_form;
+};
+
+Form1::Form1(FormView &view, Attention &attention, TimerHost &timers)
+    : m_view(view), m_attention(attention), m_timers(timers)
+{
+}
+
+void Form1::Start()
+{
+    for (const TimerId timer : {TimerId::Timer1, TimerId::Timer2}) {
+        if (TimerOf(timer).Enabled)
+            m_timers.Arm(timer, TimerOf(timer).Interval);
+    }
+}
+
+const Field &Form1::FieldOf(FieldId field) const
+{
+    switch (field) {
+    case FieldId::Text1:
+        return Text1;
+    case FieldId::Text2:
+        return Text2;
+    case FieldId::Text3:
+        break;
+    }
+    return Text3;
+}
+
+Field &Form1::MutableField(FieldId field)
+{
+    return const_cast<Field &>(std::as_const(*this).FieldOf(field));
+}
+
+Form1::Timer &Form1::TimerOf(TimerId timer)
+{
+    return timer == TimerId::Timer1 ? Timer1 : Timer2;
+}
+
+bool Form1::Enabled(TimerId timer) const
+{
+    return (timer == TimerId::Timer1 ? Timer1 : Timer2).Enabled;
+}
+
+void Form1::Edit(FieldId field, const Text &proposed)
+{
+    Field &target = MutableField(field);
+    const Text &old = target.text;
+    if (proposed == old)
+        return;
+
+    // Find what the edit removed and what it inserted: the parts before and after
+    // the edit are what the old and the proposed text have in common at each end.
+    const std::size_t shorter = std::min(old.size(), proposed.size());
+    std::size_t prefix = 0;
+    while (prefix < shorter && old[prefix] == proposed[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (prefix + suffix < shorter &&
+           old[old.size() - 1 - suffix] == proposed[proposed.size() - 1 - suffix])
+        ++suffix;
+
+    // The insertion is cut to the room that the limit leaves once the removal is done.
+    const std::size_t kept = prefix + suffix;
+    const std::size_t inserted = proposed.size() - kept;
+    const std::size_t limit = static_cast<std::size_t>(target.limit);
+    const std::size_t room = kept < limit ? limit - kept : 0;
+    Text accepted = proposed;
+    if (inserted > room)
+        accepted.erase(prefix + room, inserted - room);
+    if (accepted == old) {
+        m_view.ShowText(field, old, static_cast<int>(prefix));
+        return;
+    }
+
+    target.text = std::move(accepted);
+    if (inserted > room)
+        m_view.ShowText(field, target.text, static_cast<int>(prefix + room));
+    RaiseChange(field);
+}
+
+void Form1::Focus(FieldId field)
+{
+    m_focused = field;
+}
+
+void Form1::KeyPress(char32_t KeyAscii)
+{
+    const Run run(*this);
+    switch (m_focused) {
+    case FieldId::Text1:
+        Text1_KeyPress(KeyAscii);
+        break;
+    case FieldId::Text2:
+        Text2_KeyPress(KeyAscii);
+        break;
+    case FieldId::Text3:
+        Text3_KeyPress(KeyAscii);
+        break;
+    }
+}
+
+void Form1::TimerFired(TimerId timer)
+{
+    if (!TimerOf(timer).Enabled)
+        return;
+    const Run run(*this);
+    if (timer == TimerId::Timer1)
+        Timer1_Timer();
+    else
+        Timer2_Timer();
+}
+
+void Form1::Write(FieldId field, const Text &text)
+{
+    Field &target = MutableField(field);
+    if (target.text == text)
+        return;
+    target.text = text;
+    m_view.ShowText(field, target.text, TextLength(target.text));
+    RaiseChange(field);
+}
+
+void Form1::SetText2Limit(int limit)
+{
+    if (Text2.limit == limit)
+        return;
+    Text2.limit = limit;
+    m_view.ShowLimit(FieldId::Text2, limit);
+}
+
+void Form1::SetLabel4(const Text &text)
+{
+    m_label4 = text;
+    m_view.ShowBanner(m_label4);
+}
+
+void Form1::SetEnabled(TimerId timer, bool enabled)
+{
+    Timer &target = TimerOf(timer);
+    target.Enabled = enabled;
+    m_timers.Arm(timer, enabled ? std::optional(target.Interval) : std::nullopt);
+}
+
+void Form1::RaiseChange(FieldId field)
+{
+    const Run run(*this);
+    switch (field) {
+    case FieldId::Text1:
+        Text1_Change();
+        break;
+    case FieldId::Text2:
+        Text2_Change();
+        break;
+    case FieldId::Text3:
+        Text3_Change();
+        break;
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <utility>
+
+// The form's counters, loop positions and digits are 16-bit signed integers. Every
+// assignment and every step of arithmetic on them is checked: a value that leaves
+// the 16-bit range stops the program with a message instead of wrapping around.
+[[noreturn]] void Int16Overflow();
+
+class Int16 {
+public:
+    constexpr Int16() = default;
+
+    template <std::integral T>
+    constexpr Int16(T value) : m_value(Narrow(value)) {} // NOLINT(google-explicit-constructor)
+
+    constexpr operator int() const { return m_value; } // NOLINT(google-explicit-constructor)
+
+    constexpr Int16 &operator+=(int step) { return *this = int{m_value} + step; }
+    constexpr Int16 &operator-=(int step) { return *this = int{m_value} - step; }
+    constexpr Int16 &operator/=(int divisor) { return *this = int{m_value} / divisor; }
+
+private:
+    template <std::integral T>
+    static constexpr std::int16_t Narrow(T value)
+    {
+        if (!std::in_range<std::int16_t>(value))
+            Int16Overflow();
+        return static_cast<std::int16_t>(value);
+    }
+
+    std::int16_t m_value = 0;
+};

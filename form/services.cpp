@@ -1,0 +1,135 @@
+#include "form/services.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+void Int16Overflow()
+{
+    std::fputs("converter: a 16-bit counter left its range\n", stderr);
+    std::abort();
+}
+
+namespace {
+
+bool IsAsciiDigit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
+
+template <typename Integer>
+Integer RoundTo(double value)
+{
+    const double nearest = std::nearbyint(value);
+    // The upper bound 2^(bits-1) is exact as a double; anything at or above it does
+    // not fit, and neither does a NaN.
+    constexpr double upper = -static_cast<double>(std::numeric_limits<Integer>::min());
+    if (std::isnan(nearest))
+        return 0;
+    if (nearest >= upper)
+        return std::numeric_limits<Integer>::max();
+    if (nearest < -upper)
+        return std::numeric_limits<Integer>::min();
+    return static_cast<Integer>(nearest);
+}
+
+} // namespace
+
+double NumericValue(const Text &text)
+{
+    std::size_t at = 0;
+    while (at < text.size() && (text[at] == U' ' || text[at] == U'\t'))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == U'+' || text[at] == U'-'))
+        negative = text[at++] == U'-';
+
+    std::string spelled = "0";
+    bool nonZeroWhole = false;
+    for (; at < text.size() && IsAsciiDigit(text[at]); ++at) {
+        spelled += static_cast<char>(text[at]);
+        nonZeroWhole = nonZeroWhole || text[at] != U'0';
+    }
+    if (at + 1 < text.size() && text[at] == U'.' && IsAsciiDigit(text[at + 1])) {
+        spelled += '.';
+        for (++at; at < text.size() && IsAsciiDigit(text[at]); ++at)
+            spelled += static_cast<char>(text[at]);
+    }
+
+    double value = 0;
+    const auto [end, error] = std::from_chars(spelled.data(), spelled.data() + spelled.size(),
+                                              value, std::chars_format::fixed);
+    (void)end;
+    if (error == std::errc::result_out_of_range)
+        value = nonZeroWhole ? std::numeric_limits<double>::max() : 0.0;
+    return negative ? -value : value;
+}
+
+Text RealText(double value)
+{
+    if (value == 0)
+        return U"0"; // never "-0"
+    // Fixed notation writes the whole part of any finite double in full, and its
+    // shortest form reads back as the same value.
+    std::array<char, 400> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+    return FromAscii(std::string_view(buffer.data(), result.ptr));
+}
+
+Text DigitText(Int16 n)
+{
+    return FromAscii(std::to_string(int{n}));
+}
+
+double PowerOf(double base, double exponent)
+{
+    return std::pow(base, exponent);
+}
+
+std::int32_t RoundToLong(double value)
+{
+    return RoundTo<std::int32_t>(value);
+}
+
+std::int64_t RoundToInt64(double value)
+{
+    return RoundTo<std::int64_t>(value);
+}
+
+char32_t CharCode(const Text &text)
+{
+    return text.empty() ? U'\0' : text.front();
+}
+
+std::int32_t TextLength(const Text &text)
+{
+    return static_cast<std::int32_t>(
+        std::min<std::size_t>(text.size(), std::numeric_limits<std::int32_t>::max()));
+}
+
+Text LeftText(const Text &text, std::int32_t n)
+{
+    const auto count = static_cast<std::size_t>(std::clamp(n, 0, TextLength(text)));
+    return text.substr(0, count);
+}
+
+Text RightText(const Text &text, std::int32_t n)
+{
+    const auto count = static_cast<std::size_t>(std::clamp(n, 0, TextLength(text)));
+    return text.substr(text.size() - count);
+}
+
+Text JoinText(const Text &a, const Text &b)
+{
+    return a + b;
+}
+
+Text FromAscii(std::string_view ascii)
+{
+    return Text(ascii.begin(), ascii.end());
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "form/int16.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A field's text. One element is one character as a user sees it on the screen
+// (one Unicode code point), so lengths and positions count characters and no
+// character can ever be split in half.
+using Text = std::u32string;
+
+// The text and number services that the handlers build on.
+
+// Reads optional leading blanks, an optional sign, decimal digits and at most one
+// decimal point followed by digits, and stops at the first other character: "1x2"
+// reads as 1, "2.5" as 2.5, "" and "x1" as 0. Only the ASCII digits count.
+double NumericValue(const Text &text);
+
+// Whole values are written as their exact digits, fractions in the shortest fixed
+// form that reads back as the same value; a negative value has a leading "-".
+Text RealText(double value);
+
+Text DigitText(Int16 n);
+double PowerOf(double base, double exponent);
+
+// Nearest integer, halfway values to the even one. Values beyond the 32-bit range
+// give the nearest end of the range rather than undefined behaviour.
+std::int32_t RoundToLong(double value);
+// The same for 64-bit integers, for values of 2^31 and above.
+std::int64_t RoundToInt64(double value);
+
+// The code of the first character: the whole code point, so that no character
+// beyond the 16-bit range can pass for an ASCII digit. 0 for the empty text.
+char32_t CharCode(const Text &text);
+
+std::int32_t TextLength(const Text &text);
+// The first or the last n characters; n is held to the range 0 to the length.
+Text LeftText(const Text &text, std::int32_t n);
+Text RightText(const Text &text, std::int32_t n);
+Text JoinText(const Text &a, const Text &b);
+
+// For the program's own fixed texts and for tests.
+Text FromAscii(std::string_view ascii);

@@ -1,0 +1,96 @@
+#include "tests/recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+using enum TimerId;
+
+const std::string kGreetingText = "Another Kormun Production Greetz To All Members !";
+const std::string kContact = "  Email at : valtry@example.com";
+
+struct BannerBench : Bench {
+    // Moves the clock on, firing each timer when it falls due, as the window's loop does.
+    void Wait(double seconds)
+    {
+        const double until = recorder.now + seconds + 1e-9;
+        while (!recorder.due.empty()) {
+            const auto next = std::min_element(
+                recorder.due.begin(), recorder.due.end(),
+                [](const auto &a, const auto &b) { return a.second < b.second; });
+            if (next->second > until)
+                break;
+            const TimerId timer = next->first;
+            recorder.now = std::max(recorder.now, next->second);
+            recorder.due.erase(next);
+            recorder.armed[timer].reset();
+            form.TimerFired(timer);
+        }
+        recorder.now = until;
+    }
+    std::string Banner() const { return Utf8(form.Label4()); }
+};
+
+TEST(Banner, AlternatesEveryFourSecondsWithoutSpinning)
+{
+    BannerBench bench;
+    bench.form.Start();
+    EXPECT_EQ(bench.recorder.armed[Timer1], 1ms);
+    EXPECT_FALSE(bench.recorder.armed[Timer2]);
+
+    bench.Wait(0.001);
+    EXPECT_EQ(bench.Banner(), kGreetingText);
+    // The hold is one wait for its end, not a loop over the clock.
+    EXPECT_EQ(bench.recorder.armed[Timer1], 4000ms);
+
+    bench.Wait(4.0);
+    EXPECT_FALSE(bench.form.Enabled(Timer1));
+    EXPECT_TRUE(bench.form.Enabled(Timer2));
+    EXPECT_FALSE(bench.recorder.armed[Timer1]);
+    EXPECT_EQ(bench.recorder.armed[Timer2], 1ms);
+
+    bench.Wait(0.001);
+    EXPECT_EQ(bench.Banner(), kContact);
+    bench.Wait(4.0);
+    bench.Wait(0.001);
+    EXPECT_EQ(bench.Banner(), kGreetingText);
+}
+
+TEST(Banner, AnEarlyWakeWaitsOutTheRestOfTheHold)
+{
+    BannerBench bench;
+    bench.form.Start();
+    bench.Wait(0.001);
+    bench.recorder.now += 2.5; // a timer that fires early, as coarse timers may
+    bench.form.TimerFired(Timer1);
+    EXPECT_EQ(bench.Banner(), kGreetingText);
+    EXPECT_TRUE(bench.form.Enabled(Timer1));
+    EXPECT_EQ(bench.recorder.armed[Timer1], 1500ms);
+    bench.Wait(1.5);
+    EXPECT_TRUE(bench.form.Enabled(Timer2));
+}
+
+TEST(Banner, FieldsAnswerDuringAHold)
+{
+    BannerBench bench;
+    bench.form.Start();
+    bench.Wait(0.001);
+    bench.Type(FieldId::Text1, "255");
+    bench.Enter(FieldId::Text1);
+    EXPECT_EQ(bench.Utf8Of(FieldId::Text2), "FF");
+    bench.Wait(4.0);
+    EXPECT_TRUE(bench.form.Enabled(Timer2));
+}
+
+TEST(Banner, ADisabledTimerDoesNotRun)
+{
+    BannerBench bench;
+    bench.form.TimerFired(Timer2);
+    EXPECT_EQ(bench.Banner(), "Email at : valtry@example.com");
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include "tests/recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using enum FieldId;
+
+const std::string kDecimal = "Please enter only numbers from 0 to 9 !!";
+const std::string kHexadecimal =
+    "Please enter 0,1,2,3,4,5,6,7,8,9 or A,B,C,D,E,F !!! Nothing else is allowed !!";
+const std::string kBinary = "Please enter only 0 or 1 !!";
+
+// One user action on a field: typing keys at the end, or an edit that leaves the
+// field with a given text (a paste, a deletion, an insertion inside the text).
+struct Action {
+    enum Kind { Type, Set, Enter } kind;
+    FieldId field;
+    std::string text;
+};
+
+struct Case {
+    const char *name;
+    std::vector<Action> actions;
+    std::vector<std::string> prompts;
+    const char *text1;
+    const char *text2;
+    const char *text3;
+    int limit2;
+};
+
+TEST(LastCharacterChecks, TypedSequences)
+{
+    const Case cases[] = {
+        {"1 2 a into Text1", {{Action::Type, Text1, "12a"}}, {kDecimal}, "12", "", "", 12},
+        {"ab pasted into Text1", {{Action::Set, Text1, "ab"}}, {kDecimal, kDecimal}, "", "", "", 12},
+        {"x typed inside 12", {{Action::Type, Text1, "12"}, {Action::Set, Text1, "1x2"}}, {}, "1x2", "", "", 12},
+        {"lower-case a to f", {{Action::Type, Text2, "abcdef"}}, {}, "", "abcdef", "", 12},
+        {"upper-case A to F", {{Action::Type, Text2, "ABCDEF09"}}, {}, "", "ABCDEF09", "", 12},
+        {"G into Text2", {{Action::Type, Text2, "1G"}}, {kHexadecimal}, "", "1", "", 12},
+        {"2 into Text3", {{Action::Type, Text3, "12"}}, {kBinary}, "", "", "1", 12},
+        {"deleting the last character", {{Action::Type, Text1, "5"}, {Action::Set, Text1, ""}}, {}, "", "", "", 12},
+        {"a run of rejected characters", {{Action::Set, Text3, "10xyz"}}, {kBinary, kBinary, kBinary}, "", "", "10", 12},
+        {"a rejected run ending a paste", {{Action::Set, Text2, "A1 !"}}, {kHexadecimal, kHexadecimal}, "", "A1", "", 12},
+        {"incalculable written by the program", {{Action::Set, Text3, "101"}, {Action::Enter, Text3, ""}}, {}, "5", "incalculable !", "101", 15},
+        {"Text1 edited under incalculable", {{Action::Set, Text3, "101"}, {Action::Enter, Text3, ""}, {Action::Type, Text1, "3"}}, {}, "53", "incalculable !", "101", 12},
+        {"Text3 emptied under incalculable", {{Action::Set, Text3, "101"}, {Action::Enter, Text3, ""}, {Action::Set, Text3, ""}}, {}, "5", "incalculable !", "", 12},
+        {"Text2 edited from incalculable", {{Action::Set, Text3, "101"}, {Action::Enter, Text3, ""}, {Action::Set, Text2, "incalculable "}}, {kHexadecimal}, "5", "incalculable", "101", 12},
+        {"an emoji is one rejected character", {{Action::Type, Text1, "4"}, {Action::Set, Text1, "4😀"}}, {kDecimal}, "4", "", "", 12},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench bench;
+        for (const Action &action : c.actions) {
+            switch (action.kind) {
+            case Action::Type:
+                bench.Type(action.field, action.text);
+                break;
+            case Action::Set:
+                bench.Set(action.field, action.text);
+                break;
+            case Action::Enter:
+                bench.Enter(action.field);
+                break;
+            }
+        }
+        EXPECT_EQ(bench.recorder.prompts, c.prompts);
+        EXPECT_EQ(bench.Utf8Of(Text1), c.text1);
+        EXPECT_EQ(bench.Utf8Of(Text2), c.text2);
+        EXPECT_EQ(bench.Utf8Of(Text3), c.text3);
+        EXPECT_EQ(bench.form.FieldOf(Text2).limit, c.limit2);
+    }
+}
+
+// Each rejected character is taken off only after its prompt was dismissed, and the
+// field shows it meanwhile.
+TEST(LastCharacterChecks, PromptComesBeforeTheCharacterIsTakenOff)
+{
+    Bench bench;
+    bench.Set(Text1, "ab");
+    EXPECT_EQ(bench.recorder.log,
+              (std::vector<std::string>{"prompt " + kDecimal, "Text1 <- a", "prompt " + kDecimal,
+                                        "Text1 <- "}));
+    EXPECT_EQ(bench.form.DeepestDepth(), 3);
+}
+
+} // namespace

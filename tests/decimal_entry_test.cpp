@@ -1,0 +1,150 @@
+#include "tests/oracle.h"
+#include "tests/recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using enum FieldId;
+
+TEST(DecimalEntry, WholeValuesMatchTheStandardFormatting)
+{
+    std::vector<std::uint64_t> values{1, 255, 9999999999};
+    for (int bits = 1; bits <= 33; ++bits) {
+        const std::uint64_t power = std::uint64_t{1} << bits;
+        values.insert(values.end(), {power - 1, power, power + 1});
+    }
+    for (const std::uint64_t value : values) {
+        SCOPED_TRACE(value);
+        Bench bench;
+        bench.Set(Text1, InBase(value, 10));
+        bench.Enter(Text1);
+        EXPECT_EQ(bench.Utf8Of(Text3), InBase(value, 2));
+        EXPECT_EQ(bench.Utf8Of(Text2), InBase(value, 16));
+        EXPECT_TRUE(bench.recorder.prompts.empty());
+    }
+}
+
+TEST(DecimalEntry, KnownResults)
+{
+    struct Case {
+        const char *text;
+        const char *binary;
+        const char *hexadecimal;
+    } const cases[] = {
+        {"9999999999", "1001010100000010111110001111111111", "2540BE3FF"},
+        {"2147483647", "1111111111111111111111111111111", "7FFFFFFF"},
+        {"0", "0", "0"},
+        {"000", "0", "0"},
+        {"", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        Bench bench;
+        bench.Set(Text1, c.text);
+        bench.Enter(Text1);
+        EXPECT_EQ(bench.Utf8Of(Text3), c.binary);
+        EXPECT_EQ(bench.Utf8Of(Text2), c.hexadecimal);
+    }
+}
+
+// A value written by the program is not cut at the decimal field's limit, and Enter
+// converts all of it.
+TEST(DecimalEntry, ConvertsAFifteenDigitValueThatTheProgramWrote)
+{
+    Bench bench;
+    bench.Set(Text2, "FFFFFFFFFFFF");
+    bench.Enter(Text2);
+    ASSERT_EQ(bench.Utf8Of(Text1), "281474976710655");
+    bench.form.Edit(Text3, U"");
+    bench.form.Edit(Text2, U"");
+    bench.Enter(Text1);
+    EXPECT_EQ(bench.Utf8Of(Text3), std::string(48, '1'));
+    EXPECT_EQ(bench.Utf8Of(Text2), "FFFFFFFFFFFF");
+}
+
+// Fractions and signs reach the conversion only through characters that the
+// last-character check lets pass, as in 2.5 typed as 2, x, 5 and the x replaced.
+TEST(DecimalEntry, FractionsAndNegativeValues)
+{
+    struct Case {
+        const char *text;
+        const char *binary;
+        const char *hexadecimal;
+        std::vector<std::string> prompts;
+    } const cases[] = {
+        {"2.5", "10", "2", {}},
+        {"31.7", "11111", "20", {}},
+        {"15.6", "1111", "", {"Calculation Error !!"}},
+        {"0.5", "0", "0", {}},
+        {"-7", "", "", {}},
+        {"-0.5", "", "", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        Bench bench;
+        bench.Set(Text1, c.text);
+        bench.Enter(Text1);
+        EXPECT_EQ(bench.Utf8Of(Text3), c.binary);
+        EXPECT_EQ(bench.Utf8Of(Text2), c.hexadecimal);
+        EXPECT_EQ(bench.recorder.prompts, c.prompts);
+    }
+}
+
+TEST(DecimalEntry, WritesBinaryThenHexadecimalWithTheChecksNestedInBetween)
+{
+    Bench bench;
+    bench.Set(Text3, "00101"); // a length with no hexadecimal form
+    bench.Enter(Text3);
+    ASSERT_EQ(bench.Utf8Of(Text1), "5");
+    ASSERT_EQ(bench.form.FieldOf(FieldId::Text2).limit, 15);
+    bench.recorder.log.clear();
+    bench.Enter(Text1);
+    // Text3's own check runs inside its write and resets Text2's limit before the
+    // hexadecimal digits arrive.
+    EXPECT_EQ(bench.recorder.log,
+              (std::vector<std::string>{"Text3 <- 101", "Text2 limit 12", "Text2 <- 5"}));
+}
+
+TEST(DecimalEntry, OnlyTheFocusedFieldConverts)
+{
+    Bench bench;
+    bench.Set(Text1, "12");
+    bench.Set(Text3, "1111");
+    bench.Enter(Text1);
+    EXPECT_EQ(bench.Utf8Of(Text3), "1100");
+    EXPECT_EQ(bench.Utf8Of(Text1), "12");
+    EXPECT_EQ(bench.Utf8Of(Text2), "C");
+}
+
+TEST(DecimalEntry, OtherKeysDoNothing)
+{
+    Bench bench;
+    bench.Set(Text1, "255");
+    bench.recorder.log.clear();
+    for (const char32_t key : {U'a', U'1', U'\n', U'\x0e'})
+        bench.form.KeyPress(key);
+    EXPECT_TRUE(bench.recorder.log.empty());
+}
+
+// A run interrupted by another (here: Enter in the binary field while the error
+// message is up) goes on with its own digits once the message is dismissed.
+TEST(DecimalEntry, AnInterruptedRunKeepsItsOwnValues)
+{
+    Bench bench;
+    bench.Set(Text3, "1111");
+    bench.Set(Text1, "15.6");
+    bench.recorder.whileShown = [&](const Text &) {
+        bench.recorder.whileShown = nullptr;
+        bench.Enter(Text3);
+        bench.form.Focus(Text1);
+    };
+    bench.Enter(Text1);
+    EXPECT_EQ(bench.Utf8Of(Text1), "15");
+    EXPECT_EQ(bench.Utf8Of(Text2), ""); // the outer run's emptied digits, not the inner F
+}
+
+} // namespace

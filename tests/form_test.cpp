@@ -1,0 +1,103 @@
+#include "tests/recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using enum FieldId;
+
+TEST(Form, StartsEmptyWithTheDecimalFieldFocused)
+{
+    Bench bench;
+    EXPECT_EQ(bench.form.Focused(), Text1);
+    for (const auto &[field, limit, tab] : {std::tuple{Text1, 10, 0}, {Text2, 12, 1}, {Text3, 51, 2}}) {
+        SCOPED_TRACE(NameOf(field));
+        EXPECT_EQ(bench.TextOf(field), U"");
+        EXPECT_EQ(bench.form.FieldOf(field).limit, limit);
+        EXPECT_EQ(bench.form.FieldOf(field).tabIndex, tab);
+    }
+    EXPECT_TRUE(bench.form.Enabled(TimerId::Timer1));
+    EXPECT_FALSE(bench.form.Enabled(TimerId::Timer2));
+    EXPECT_EQ(Utf8(bench.form.Label4()), "Email at : valtry@example.com");
+}
+
+TEST(FieldLimit, TypingStopsAtTheLimit)
+{
+    Bench bench;
+    bench.Type(Text1, "12345678901");
+    EXPECT_EQ(bench.Utf8Of(Text1), "1234567890");
+    bench.Type(Text3, std::string(60, '1'));
+    EXPECT_EQ(bench.TextOf(Text3).size(), 51U);
+}
+
+TEST(FieldLimit, APasteIsCutToTheRoomLeft)
+{
+    Bench bench;
+    bench.Set(Text1, "12");
+    bench.Set(Text1, "1" + std::string(10000, '7') + "2");
+    EXPECT_EQ(bench.Utf8Of(Text1), "1777777772");
+    EXPECT_EQ(bench.recorder.lastCaret, 9); // after the part of the paste that fitted
+    // Selecting everything and pasting over it leaves the whole limit as room.
+    bench.Set(Text1, "98765432109876");
+    EXPECT_EQ(bench.Utf8Of(Text1), "9876543210");
+}
+
+TEST(FieldLimit, CountsCharactersNotBytes)
+{
+    Bench bench;
+    // Thirteen emoji and a digit are cut to twelve whole emoji, each then rejected on
+    // its own.
+    bench.Set(Text2, "😀😀😀😀😀😀😀😀😀😀😀😀😀1");
+    EXPECT_EQ(bench.TextOf(Text2).size(), 0U);
+    EXPECT_EQ(bench.recorder.prompts.size(), 12U);
+    bench.Set(Text3, "1é😀" + std::string(60, '0'));
+    EXPECT_EQ(bench.TextOf(Text3).size(), 51U);
+    EXPECT_EQ(Utf8(LeftText(bench.TextOf(Text3), 3)), "1é😀");
+}
+
+// The program shows a number whole, even past the limit; the user can then delete
+// from it but not add to it until it is under the limit again.
+TEST(FieldLimit, AProgramWriteIsShownWholeAndOnlyShrinksUnderTheUser)
+{
+    Bench bench;
+    bench.Set(Text2, "FFFFFFFFFFFF");
+    bench.Enter(Text2);
+    ASSERT_EQ(bench.Utf8Of(Text1), "281474976710655");
+
+    bench.recorder.log.clear();
+    bench.Type(Text1, "9");
+    EXPECT_EQ(bench.Utf8Of(Text1), "281474976710655");
+    EXPECT_EQ(bench.recorder.log, (std::vector<std::string>{"Text1 <- 281474976710655"}));
+
+    bench.Set(Text1, "28147497671065");
+    EXPECT_EQ(bench.Utf8Of(Text1), "28147497671065");
+    bench.Set(Text1, "281474976710651"); // typed back: refused
+    EXPECT_EQ(bench.Utf8Of(Text1), "28147497671065");
+    bench.Set(Text1, "3"); // selected all and typed over
+    EXPECT_EQ(bench.Utf8Of(Text1), "3");
+}
+
+TEST(FieldLimit, LoweringTheHexadecimalLimitKeepsAProgramText)
+{
+    Bench bench;
+    bench.Set(Text3, "101");
+    bench.Enter(Text3);
+    bench.Type(Text1, "1");
+    EXPECT_EQ(bench.form.FieldOf(Text2).limit, 12);
+    EXPECT_EQ(bench.Utf8Of(Text2), "incalculable !");
+}
+
+TEST(Form, KeysGoToTheFocusedField)
+{
+    Bench bench;
+    bench.Set(Text1, "5");
+    bench.Set(Text3, "1");
+    bench.form.Focus(Text3);
+    bench.form.KeyPress(13);
+    EXPECT_EQ(bench.Utf8Of(Text1), "1");
+    EXPECT_EQ(bench.Utf8Of(Text2), "incalculable !");
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#include "tests/recorder.h"
+
+std::string Utf8(const Text &text)
+{
+    std::string out;
+    for (const char32_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+Text FromUtf8(const std::string &utf8)
+{
+    Text out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (std::size_t k = 1; k <= static_cast<std::size_t>(extra) && i + k < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+        out += c;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+std::string NameOf(FieldId field)
+{
+    switch (field) {
+    case FieldId::Text1:
+        return "Text1";
+    case FieldId::Text2:
+        return "Text2";
+    case FieldId::Text3:
+        break;
+    }
+    return "Text3";
+}
+
+void Recorder::ShowText(FieldId field, const Text &text, int caret)
+{
+    log.push_back(NameOf(field) + " <- " + Utf8(text));
+    lastCaret = caret;
+}
+
+void Recorder::ShowLimit(FieldId field, int limit)
+{
+    log.push_back(NameOf(field) + " limit " + std::to_string(limit));
+}
+
+void Recorder::ShowBanner(const Text &text)
+{
+    log.push_back("Label4 <- " + Utf8(text));
+}
+
+void Recorder::ShowAttention(const Text &prompt)
+{
+    log.push_back("prompt " + Utf8(prompt));
+    prompts.push_back(Utf8(prompt));
+    if (whileShown)
+        whileShown(prompt);
+}
+
+void Recorder::Arm(TimerId timer, std::optional<std::chrono::milliseconds> after)
+{
+    armed[timer] = after;
+    if (after)
+        due[timer] = now + static_cast<double>(after->count()) / 1000;
+    else
+        due.erase(timer);
+}
+
+void Bench::Type(FieldId field, const std::string &keys)
+{
+    form.Focus(field);
+    for (const char32_t key : FromUtf8(keys)) {
+        form.KeyPress(key);
+        form.Edit(field, TextOf(field) + key);
+    }
+}
+
+void Bench::Set(FieldId field, const std::string &text)
+{
+    form.Focus(field);
+    form.Edit(field, FromUtf8(text));
+}
+
+void Bench::Enter(FieldId field)
+{
+    form.Focus(field);
+    form.KeyPress(13);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "form/form.h"
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// UTF-8 for messages and comparisons in tests.
+std::string Utf8(const Text &text);
+Text FromUtf8(const std::string &utf8);
+std::string NameOf(FieldId field);
+
+// Stands in for the window: records every write, limit, banner and prompt in the
+// order they happen, and keeps a clock that only moves when a test moves it.
+class Recorder final : public FormView, public Attention, public TimerHost {
+public:
+    void ShowText(FieldId field, const Text &text, int caret) override;
+    void ShowLimit(FieldId field, int limit) override;
+    void ShowBanner(const Text &text) override;
+    void ShowAttention(const Text &prompt) override;
+    void Arm(TimerId timer, std::optional<std::chrono::milliseconds> after) override;
+    double Seconds() override { return now; }
+
+
+    // Runs inside ShowAttention, as events handled while the message box is open.
+    std::function<void(const Text &prompt)> whileShown;
+
+    std::vector<std::string> log;
+    std::vector<std::string> prompts;
+    std::map<TimerId, std::optional<std::chrono::milliseconds>> armed;
+    std::map<TimerId, double> due; // clock reading at which an armed timer fires
+    int lastCaret = -1;
+    double now = 100.0;
+};
+
+// A form wired to a recorder, with the actions a user takes.
+struct Bench {
+    Recorder recorder;
+    Form1 form{recorder, recorder, recorder};
+
+    const Text &TextOf(FieldId field) const { return form.FieldOf(field).text; }
+    std::string Utf8Of(FieldId field) const { return Utf8(TextOf(field)); }
+    // Types each character at the end of the field, as key presses followed by edits.
+    void Type(FieldId field, const std::string &keys);
+    // Replaces the field's text by a user's edit (pasting, deleting, selecting over).
+    void Set(FieldId field, const std::string &text);
+    void Enter(FieldId field);
+};

@@ -1,0 +1,131 @@
+#include "form/services.h"
+#include "tests/recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+std::string Decimal(std::uint64_t value)
+{
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+TEST(NumericValue, ReadsWhatTheTextSpells)
+{
+    struct Case {
+        const char *text;
+        double value;
+    } const cases[] = {
+        {"7", 7},        {"0110", 110},   {"1111", 1111}, {"", 0},          {"x1", 0},
+        {"A", 0},        {"1x2", 1},      {"2.5", 2.5},   {"-7", -7},       {"+7", 7},
+        {"  42", 42},    {"\t3", 3},      {"31.7", 31.7}, {"1.2.3", 1.2},   {"5.", 5},
+        {".5", 0.5},     {"1e5", 1},      {"0x1F", 0},    {"-", 0},         {"12 3", 12},
+        {"9999999999", 9999999999.0},    {"281474976710655", 281474976710655.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(NumericValue(FromUtf8(c.text)), c.value);
+    }
+}
+
+TEST(NumericValue, IgnoresDigitsOfOtherScripts)
+{
+    EXPECT_EQ(NumericValue(FromUtf8("１２")), 0);    // full-width digits
+    EXPECT_EQ(NumericValue(FromUtf8("٣")), 0);      // Arabic-Indic three
+    EXPECT_EQ(NumericValue(FromUtf8("4٣")), 4);
+}
+
+TEST(NumericValue, NeverOverflowsToInfinity)
+{
+    const Text huge(400, U'9');
+    EXPECT_EQ(NumericValue(huge), std::numeric_limits<double>::max());
+    EXPECT_EQ(NumericValue(U"-" + huge), -std::numeric_limits<double>::max());
+    EXPECT_EQ(NumericValue(U"0." + Text(400, U'0') + U"1"), 0);
+}
+
+TEST(RealText, WritesWholeValuesAsTheirExactDigits)
+{
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<std::uint64_t> below53(0, std::uint64_t{1} << 53);
+    std::vector<std::uint64_t> values{0, 1, 255, 9999999999, (std::uint64_t{1} << 48) - 1,
+                                      (std::uint64_t{1} << 53) - 1, std::uint64_t{1} << 53};
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(below53(random));
+    for (const std::uint64_t value : values) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(Utf8(RealText(static_cast<double>(value))), Decimal(value));
+    }
+    EXPECT_EQ(Utf8(RealText(-0.0)), "0");
+    EXPECT_EQ(Utf8(RealText(-7)), "-7");
+}
+
+TEST(RealText, WritesFractionsShortAndReadableBack)
+{
+    for (const double value : {2.5, 31.7, 0.1, 1.0 / 3, 1e-7, 123456.789, -0.25}) {
+        SCOPED_TRACE(value);
+        const Text text = RealText(value);
+        EXPECT_EQ(text.find(U'e'), Text::npos);
+        EXPECT_EQ(NumericValue(text), value);
+    }
+    EXPECT_EQ(Utf8(RealText(2.5)), "2.5");
+    EXPECT_EQ(Utf8(RealText(0.1)), "0.1");
+}
+
+TEST(PowerOf, IsExactForTheBasesInUse)
+{
+    for (int exponent = 0; exponent <= 50; ++exponent) {
+        SCOPED_TRACE(exponent);
+        EXPECT_EQ(PowerOf(2, exponent), std::ldexp(1.0, exponent));
+        EXPECT_EQ(PowerOf(16, exponent), std::ldexp(1.0, 4 * exponent));
+    }
+}
+
+TEST(RoundToLong, RoundsHalfwayToEvenAndHoldsItsRange)
+{
+    EXPECT_EQ(RoundToLong(2.5), 2);
+    EXPECT_EQ(RoundToLong(3.5), 4);
+    EXPECT_EQ(RoundToLong(15.6), 16);
+    EXPECT_EQ(RoundToLong(-0.4), 0);
+    EXPECT_EQ(RoundToLong(2147483647.0), 2147483647);
+    EXPECT_EQ(RoundToLong(1e12), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(RoundToLong(-1e12), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(RoundToInt64(9999999999.0), 9999999999);
+    EXPECT_EQ(RoundToInt64(1e30), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(RoundToInt64(std::nan("")), 0);
+}
+
+TEST(TextServices, CountAndCutWholeCharacters)
+{
+    const Text text = FromUtf8("a😀é1");
+    EXPECT_EQ(TextLength(text), 4);
+    EXPECT_EQ(Utf8(LeftText(text, 2)), "a😀");
+    EXPECT_EQ(Utf8(RightText(text, 1)), "1");
+    EXPECT_EQ(Utf8(RightText(text, 9)), "a😀é1");
+    EXPECT_EQ(Utf8(LeftText(text, -1)), "");
+    EXPECT_EQ(CharCode(RightText(LeftText(text, 2), 1)), U'\U0001F600');
+    // A code point past 16 bits whose low half is '0' is still no digit.
+    EXPECT_EQ(CharCode(Text(1, U'\U00010030')), char32_t{0x10030});
+    EXPECT_EQ(Utf8(DigitText(7)), "7");
+    EXPECT_EQ(Utf8(JoinText(U"ab", U"c")), "abc");
+}
+
+TEST(Int16Death, OverflowStopsWithAMessage)
+{
+    EXPECT_DEATH(
+        {
+            Int16 counter = 32767;
+            counter += 1;
+        },
+        "16-bit counter");
+    EXPECT_DEATH(Int16{40000}, "16-bit counter");
+}
+
+} // namespace
