@@ -1,0 +1,261 @@
+#include "window/converter_window.h"
+
+#include "window/look.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr QColor kFieldText{0, 255, 0};
+constexpr QColor kCaption{0, 192, 0};
+constexpr QColor kTitle{0, 255, 0};
+constexpr QColor kLine{0, 64, 0};
+constexpr QColor kFrameGrey{192, 192, 192};
+
+struct Line {
+    int x1, y1, x2, y2;
+};
+
+// Drawn on the background in twips; the last but one keeps the default pen colour.
+constexpr std::array<Line, 15> kLines{{
+    {4680, 0, 0, 1800},    {4680, 0, 720, 1080},  {4680, 0, 1200, 1800}, {4680, 0, 2160, 1800},
+    {4680, 0, 3360, 1800}, {4680, 0, 4320, 1800}, {4680, 0, 0, 960},     {4560, 0, 0, 480},
+    {4560, 0, 0, 120},     {4680, 480, 1440, 0},  {4680, 840, 120, 0},   {4680, 1320, 0, 360},
+    {4440, 1800, 0, 840},  {2280, 1800, 0, 1440}, {3000, 0, 4680, 240},
+}};
+constexpr std::size_t kDefaultColourLine = 13;
+
+QPointF PixelPoint(int xTwips, int yTwips)
+{
+    return {xTwips / kTwipsPerPixel, yTwips / kTwipsPerPixel};
+}
+
+} // namespace
+
+QRect FromTwips(QRect twips)
+{
+    const auto pixels = [](int value) { return static_cast<int>(std::lround(value / kTwipsPerPixel)); };
+    return {pixels(twips.x()), pixels(twips.y()), pixels(twips.width()), pixels(twips.height())};
+}
+
+Text ToText(const QString &text)
+{
+    const QList<uint> codes = text.toUcs4();
+    return Text(codes.begin(), codes.end());
+}
+
+QString ToQString(const Text &text)
+{
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+ConverterWindow::ConverterWindow(double clockSpeed) : m_clockSpeed(clockSpeed)
+{
+    setObjectName("Form1");
+    setWindowTitle("Oxbrin Converter");
+    setWindowIcon(ConverterIcon());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setAttribute(Qt::WA_QuitOnClose);
+    setFixedSize(FromTwips({0, 0, 4680, 1680}).size());
+    setFont(DefaultFont());
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    const QFont caption = ImpactFont(9.75);
+    AddLabel("Label2", "Hexa", caption, kCaption, {0, 120, 735, 255});
+    AddLabel("Label1", "Decimal", caption, kCaption, {120, 480, 735, 255});
+    AddLabel("Label3", "Binary", caption, kCaption, {120, 1080, 615, 255});
+    AddLabel("Label5", "[Valtry Corp]", ImpactFont(14.25), kTitle, {2400, 120, 2175, 375});
+    AddLabel("Label6", ">> Oxbrin Converter <<", font(), kCaption, {2400, 480, 2175, 255});
+    m_label4 = AddLabel("Label4", ToQString(StartBanner()), font(), kTitle, {2400, 840, 2175, 495});
+    m_label4->setWordWrap(true);
+
+    AddField(FieldId::Text2, "Text2", "Type an hexadecimal code an press \"Enter\"...",
+             "hexadecimal", {960, 120, 1455, 285});
+    AddField(FieldId::Text1, "Text1", "Type an integer an press \"Enter\"...", "decimal",
+             {960, 480, 1455, 285});
+    AddField(FieldId::Text3, "Text3", "Type a binary number and press \"Enter\"...", "binary",
+             {120, 1320, 4455, 285});
+
+    for (const TimerId timer : {TimerId::Timer1, TimerId::Timer2}) {
+        auto *qtimer = new QTimer(this);
+        qtimer->setSingleShot(true);
+        qtimer->setTimerType(Qt::PreciseTimer);
+        connect(qtimer, &QTimer::timeout, this, [this, timer] {
+            if (m_form)
+                m_form->TimerFired(timer);
+        });
+        m_timers.at(Index(timer)) = qtimer;
+    }
+    m_clock.start();
+}
+
+QLabel *ConverterWindow::AddLabel(const char *name, const QString &text, const QFont &font,
+                                  QColor colour, QRect twips)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setGeometry(FromTwips(twips));
+    return label;
+}
+
+QLineEdit *ConverterWindow::AddField(FieldId field, const char *name, const QString &tooltip,
+                                     const QString &accessibleName, QRect twips)
+{
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setToolTip(tooltip);
+    edit->setAccessibleName(accessibleName);
+    edit->setAccessibleDescription(tooltip);
+    edit->setGeometry(FromTwips(twips));
+    // Black inside with green text. The style draws the frame from the window colour,
+    // which is set here to the classic grey so that the field stands out.
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Window, kFrameGrey);
+    palette.setColor(QPalette::Base, Qt::black);
+    palette.setColor(QPalette::Text, kFieldText);
+    edit->setPalette(palette);
+    // The form bounds what the user adds, counting characters; the widget's own
+    // limit counts UTF-16 units and would cut the program's longer numbers.
+    edit->setMaxLength(32767);
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
+        if (m_form)
+            m_form->Edit(field, ToText(text));
+    });
+    m_fields.at(Index(field)) = edit;
+    return edit;
+}
+
+void ConverterWindow::Bind(Form1 &form)
+{
+    m_form = &form;
+    std::array<FieldId, 3> order{FieldId::Text1, FieldId::Text2, FieldId::Text3};
+    std::sort(order.begin(), order.end(), [&form](FieldId a, FieldId b) {
+        return form.FieldOf(a).tabIndex < form.FieldOf(b).tabIndex;
+    });
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const FieldId field = order.at(i);
+        ShowText(field, form.FieldOf(field).text, TextLength(form.FieldOf(field).text));
+        if (i > 0)
+            setTabOrder(FieldWidget(order.at(i - 1)), FieldWidget(field));
+    }
+    ShowBanner(form.Label4());
+    FieldWidget(form.Focused())->setFocus();
+}
+
+void ConverterWindow::Form_Load()
+{
+    const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
+    const QSize outer = frameGeometry().size();
+    // In twips, as reals, then back to pixels.
+    const double left = (screen.width() * kTwipsPerPixel - outer.width() * kTwipsPerPixel) / 2;
+    const double top = (screen.height() * kTwipsPerPixel - outer.height() * kTwipsPerPixel) / 2;
+    move(screen.x() + static_cast<int>(std::lround(left / kTwipsPerPixel)),
+         screen.y() + static_cast<int>(std::lround(top / kTwipsPerPixel)));
+}
+
+void ConverterWindow::ShowText(FieldId field, const Text &text, int caret)
+{
+    QLineEdit *edit = FieldWidget(field);
+    const QString shown = ToQString(text);
+    if (edit->text() != shown) {
+        const QSignalBlocker blocker(edit);
+        edit->setText(shown);
+    }
+    const Text before = LeftText(text, caret);
+    edit->setCursorPosition(static_cast<int>(ToQString(before).size()));
+}
+
+void ConverterWindow::ShowLimit(FieldId field, int limit)
+{
+    FieldWidget(field)->setProperty("formLimit", limit);
+}
+
+void ConverterWindow::ShowBanner(const Text &text)
+{
+    m_label4->setText(ToQString(text));
+}
+
+void ConverterWindow::ShowAttention(const Text &prompt)
+{
+    QMessageBox box(QMessageBox::NoIcon, "ATTENTION PLEASE !!!", ToQString(prompt),
+                    QMessageBox::Ok, this);
+    box.setObjectName("Attention");
+    QWidget *focused = QApplication::focusWidget();
+    box.exec();
+    // Without a window manager nobody gives the focus back once the box is gone.
+    activateWindow();
+    if (focused && isAncestorOf(focused))
+        focused->setFocus();
+}
+
+void ConverterWindow::Arm(TimerId timer, std::optional<std::chrono::milliseconds> after)
+{
+    QTimer *qtimer = m_timers.at(Index(timer));
+    if (!after) {
+        qtimer->stop();
+        return;
+    }
+    qtimer->start(static_cast<int>(std::ceil(static_cast<double>(after->count()) / m_clockSpeed)));
+}
+
+double ConverterWindow::Seconds()
+{
+    return static_cast<double>(m_clock.nsecsElapsed()) / 1e9 * m_clockSpeed;
+}
+
+void ConverterWindow::paintEvent(QPaintEvent * /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPen defaultPen = painter.pen();
+    for (std::size_t i = 0; i < kLines.size(); ++i) {
+        const Line &line = kLines.at(i);
+        painter.setPen(i == kDefaultColourLine ? defaultPen : QPen(kLine));
+        painter.drawLine(PixelPoint(line.x1, line.y1), PixelPoint(line.x2, line.y2));
+    }
+}
+
+bool ConverterWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_form)
+        return false;
+    const auto found = std::find(m_fields.begin(), m_fields.end(), watched);
+    if (found == m_fields.end())
+        return false;
+    const auto field = static_cast<FieldId>(found - m_fields.begin());
+
+    if (event->type() == QEvent::FocusIn) {
+        m_form->Focus(field);
+    } else if (event->type() == QEvent::KeyPress) {
+        // The form sees the key first; the field still gets it afterwards.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        m_form->Focus(field);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            m_form->KeyPress(13);
+        else if (!key->text().isEmpty())
+            m_form->KeyPress(key->text().toUcs4().front());
+    }
+    return false;
+}
