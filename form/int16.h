@@ -1,7 +1,7 @@
 #pragma once
 
-#include <concepts>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 // The form's counters, loop positions and digits are 16-bit signed integers. Every
@@ -13,7 +13,7 @@ class Int16 {
 public:
     constexpr Int16() = default;
 
-    template <std::integral T>
+    template <typename T, typename = std::enable_if_t<std::is_integral_v<T>>>
     constexpr Int16(T value) : m_value(Narrow(value)) {} // NOLINT(google-explicit-constructor)
 
     constexpr operator int() const { return m_value; } // NOLINT(google-explicit-constructor)
@@ -23,7 +23,7 @@ public:
     constexpr Int16 &operator/=(int divisor) { return *this = int{m_value} / divisor; }
 
 private:
-    template <std::integral T>
+    template <typename T>
     static constexpr std::int16_t Narrow(T value)
     {
         if (!std::in_range<std::int16_t>(value))

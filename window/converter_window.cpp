@@ -167,6 +167,7 @@ void ConverterWindow::Bind(Form1 &form)
 void ConverterWindow::Form_Load()
 {
     const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
+    winId(); // the native window knows its frame, where the platform can tell it this early
     const QSize outer = frameGeometry().size();
     // In twips, as reals, then back to pixels.
     const double left = (screen.width() * kTwipsPerPixel - outer.width() * kTwipsPerPixel) / 2;

@@ -1,0 +1,364 @@
+#include "form/form.h"
+#include "window/converter_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// Answers every attention box as a user would, and keeps what each one showed.
+class BoxAnswerer {
+public:
+    BoxAnswerer()
+    {
+        m_poll.setInterval(5);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            titles << box->windowTitle();
+            prompts << box->text();
+            buttons << static_cast<int>(box->buttons().size());
+            icons << box->icon();
+            if (holdOpen && holdOpen())
+                return;
+            box->button(QMessageBox::Ok)->click();
+        });
+        m_poll.start();
+    }
+
+    QStringList titles;
+    QStringList prompts;
+    QList<int> buttons;
+    QList<QMessageBox::Icon> icons;
+    std::function<bool()> holdOpen; // keeps the box up while it says so
+
+private:
+    QTimer m_poll;
+};
+
+const QString kDigitsOnly = "Please enter only numbers from 0 to 9 !!";
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ConverterWindow> window;
+    std::unique_ptr<Form1> form;
+
+    void Open(double clockSpeed)
+    {
+        form.reset();
+        window = std::make_unique<ConverterWindow>(clockSpeed);
+        form = std::make_unique<Form1>(*window, *window, *window);
+        window->Bind(*form);
+        window->Form_Load();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        form->Start();
+    }
+    QLineEdit *Field(const char *name) { return window->findChild<QLineEdit *>(name); }
+    QLabel *Label(const char *name) { return window->findChild<QLabel *>(name); }
+    // The form and the widget must always agree on a field's text.
+    void VerifyInStep()
+    {
+        for (const FieldId field : {FieldId::Text1, FieldId::Text2, FieldId::Text3})
+            QCOMPARE(window->FieldWidget(field)->text(), ToQString(form->FieldOf(field).text));
+    }
+
+private slots:
+    void init() { Open(1.0); }
+    void cleanup()
+    {
+        form.reset();
+        window.reset();
+    }
+
+    void geometry_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("twips");
+        QTest::newRow("Text2") << "Text2" << QRect(960, 120, 1455, 285);
+        QTest::newRow("Text1") << "Text1" << QRect(960, 480, 1455, 285);
+        QTest::newRow("Text3") << "Text3" << QRect(120, 1320, 4455, 285);
+        QTest::newRow("Label2") << "Label2" << QRect(0, 120, 735, 255);
+        QTest::newRow("Label1") << "Label1" << QRect(120, 480, 735, 255);
+        QTest::newRow("Label3") << "Label3" << QRect(120, 1080, 615, 255);
+        QTest::newRow("Label5") << "Label5" << QRect(2400, 120, 2175, 375);
+        QTest::newRow("Label6") << "Label6" << QRect(2400, 480, 2175, 255);
+        QTest::newRow("Label4") << "Label4" << QRect(2400, 840, 2175, 495);
+    }
+    void geometry()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, twips);
+        auto *widget = window->findChild<QWidget *>(name);
+        QVERIFY(widget);
+        QCOMPARE(widget->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15,
+                                           twips.height() / 15));
+    }
+
+    void fixedDialogFrame()
+    {
+        QCOMPARE(window->size(), QSize(312, 112));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCOMPARE(window->windowTitle(), QString("Oxbrin Converter"));
+        const Qt::WindowFlags flags = window->windowFlags();
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(window->testAttribute(Qt::WA_QuitOnClose));
+        const QSize icon = window->windowIcon().availableSizes().value(0);
+        QCOMPARE(icon, QSize(32, 32));
+    }
+
+    void centredOnTheScreen()
+    {
+        const QRect screen = window->screen()->geometry();
+        const QRect frame = window->frameGeometry();
+        QCOMPARE(frame.x() - screen.x(), (screen.width() - frame.width()) / 2);
+        QCOMPARE(frame.y() - screen.y(), (screen.height() - frame.height()) / 2);
+    }
+
+    void textsTooltipsAndColours_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("Label2") << "Label2" << "Hexa" << QColor(0, 192, 0);
+        QTest::newRow("Label1") << "Label1" << "Decimal" << QColor(0, 192, 0);
+        QTest::newRow("Label3") << "Label3" << "Binary" << QColor(0, 192, 0);
+        QTest::newRow("Label5") << "Label5" << "[Valtry Corp]" << QColor(0, 255, 0);
+        QTest::newRow("Label6") << "Label6" << ">> Oxbrin Converter <<" << QColor(0, 192, 0);
+        QTest::newRow("Label4") << "Label4" << "Email at : valtry@example.com" << QColor(0, 255, 0);
+    }
+    void textsTooltipsAndColours()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+        QLabel *label = Label(name.toLatin1().constData());
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+        QVERIFY(!label->autoFillBackground());
+    }
+
+    void fieldsLookAndAnnounce_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<QString>("accessibleName");
+        QTest::newRow("Text1") << "Text1" << "Type an integer an press \"Enter\"..." << "decimal";
+        QTest::newRow("Text2") << "Text2" << "Type an hexadecimal code an press \"Enter\"..."
+                               << "hexadecimal";
+        QTest::newRow("Text3") << "Text3" << "Type a binary number and press \"Enter\"..."
+                               << "binary";
+    }
+    void fieldsLookAndAnnounce()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, tooltip);
+        QFETCH(QString, accessibleName);
+        QLineEdit *edit = Field(name.toLatin1().constData());
+        QCOMPARE(edit->toolTip(), tooltip);
+        QCOMPARE(edit->accessibleName(), accessibleName);
+        QCOMPARE(edit->accessibleDescription(), tooltip);
+        QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::black));
+        QCOMPARE(edit->palette().color(QPalette::Text), QColor(0, 255, 0));
+    }
+
+    void captionsUseAHeavyCondensedFace()
+    {
+        const QString family = QFontInfo(Label("Label5")->font()).family();
+        QVERIFY2(family == "Impact" || family == "Anton", qPrintable(family));
+        QCOMPARE(QFontInfo(Label("Label2")->font()).family(), family);
+        QCOMPARE(Label("Label2")->font().pointSizeF(), 9.75);
+        QCOMPARE(Label("Label5")->font().pointSizeF(), 14.25);
+    }
+
+    void startFocusAndTabOrder()
+    {
+        QTRY_COMPARE(QApplication::focusWidget(), Field("Text1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Field("Text2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Field("Text3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Field("Text1"));
+    }
+
+    void enterConvertsFromEachField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<QStringList>("texts"); // Text1, Text2, Text3
+        QTest::newRow("255 in Text1") << "Text1" << "255" << false
+                                      << QStringList{"255", "FF", "11111111"};
+        QTest::newRow("ff in Text2, keypad Enter")
+            << "Text2" << "ff" << true << QStringList{"255", "ff", "11111111"};
+        QTest::newRow("101 in Text3") << "Text3" << "101" << false
+                                      << QStringList{"5", "incalculable !", "101"};
+    }
+    void enterConvertsFromEachField()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(bool, keypad);
+        QFETCH(QStringList, texts);
+        QLineEdit *edit = Field(field.toLatin1().constData());
+        edit->setFocus();
+        QTest::keyClicks(edit, keys);
+        QTest::keyClick(edit, keypad ? Qt::Key_Enter : Qt::Key_Return,
+                        keypad ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(Field("Text1")->text(), texts.at(0));
+        QCOMPARE(Field("Text2")->text(), texts.at(1));
+        QCOMPARE(Field("Text3")->text(), texts.at(2));
+        VerifyInStep();
+    }
+
+    void aRejectedCharacterShowsTheAttentionBox()
+    {
+        BoxAnswerer answerer;
+        QTest::keyClicks(Field("Text1"), "12a");
+        QCOMPARE(answerer.prompts, QStringList{kDigitsOnly});
+        QCOMPARE(answerer.titles, QStringList{"ATTENTION PLEASE !!!"});
+        QCOMPARE(answerer.buttons, QList<int>{1});
+        QCOMPARE(answerer.icons, QList<QMessageBox::Icon>{QMessageBox::NoIcon});
+        QCOMPARE(Field("Text1")->text(), QString("12"));
+        // The box belonged to the window and gave the focus back to the field.
+        QTRY_COMPARE(QApplication::focusWidget(), Field("Text1"));
+        VerifyInStep();
+    }
+
+    // Each way of changing a field reaches its check once: one prompt per rejected
+    // character, and the form and the widget agree after every step.
+    void everyKindOfEditReachesTheFormOnce()
+    {
+        BoxAnswerer answerer;
+        QLineEdit *edit = Field("Text1");
+        edit->setFocus();
+        QApplication::clipboard()->setText("ab");
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(answerer.prompts.size(), 2);
+        QCOMPARE(edit->text(), QString());
+        VerifyInStep();
+
+        QTest::keyClicks(edit, "1234");
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), QString("123"));
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QCOMPARE(edit->text(), QString("23"));
+        VerifyInStep();
+
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QString());
+        VerifyInStep();
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QString("23"));
+        VerifyInStep();
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(edit->text(), QString());
+        VerifyInStep();
+        QCOMPARE(answerer.prompts.size(), 2);
+    }
+
+    void theHexadecimalLimitAsAUserMeetsIt()
+    {
+        QTest::keyClicks(Field("Text2"), "123456789ABCDEF");
+        QCOMPARE(Field("Text2")->text(), QString("123456789ABC"));
+        VerifyInStep();
+    }
+
+    // A long number written by the program is shown whole; the user may delete from
+    // it but not add to it, and the caret stays where the user put it.
+    void aLongProgramWriteIsShownWhole()
+    {
+        QLineEdit *text2 = Field("Text2");
+        QTest::keyClicks(text2, "FFFFFFFFFFFF");
+        QTest::keyClick(text2, Qt::Key_Return);
+        QLineEdit *text1 = Field("Text1");
+        QCOMPARE(text1->text(), QString("281474976710655"));
+        text1->setFocus();
+        text1->end(false);
+        QTest::keyClicks(text1, "9");
+        QCOMPARE(text1->text(), QString("281474976710655"));
+        QCOMPARE(text1->cursorPosition(), 15);
+        QTest::keyClick(text1, Qt::Key_Backspace);
+        QCOMPARE(text1->text(), QString("28147497671065"));
+        VerifyInStep();
+    }
+
+    void anEmojiIsOneCharacter()
+    {
+        BoxAnswerer answerer;
+        QLineEdit *edit = Field("Text3");
+        QTest::keyClicks(edit, "1");
+        QApplication::clipboard()->setText(QString::fromUtf8("\xF0\x9F\x98\x80"));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(answerer.prompts, QStringList{"Please enter only 0 or 1 !!"});
+        QCOMPARE(edit->text(), QString("1"));
+        VerifyInStep();
+    }
+
+    void bannerAlternates()
+    {
+        Open(20.0); // a hold of four seconds passes in a fifth of a second
+        QLabel *banner = Label("Label4");
+        const QString greeting = "Another Kormun Production Greetz To All Members !";
+        const QString contact = "  Email at : valtry@example.com";
+        QTRY_COMPARE_WITH_TIMEOUT(banner->text(), greeting, 100);
+        QTRY_COMPARE_WITH_TIMEOUT(banner->text(), contact, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(banner->text(), greeting, 1000);
+    }
+
+    void bannerKeepsItsRhythmWhileABoxIsOpen()
+    {
+        Open(20.0);
+        QLabel *banner = Label("Label4");
+        QStringList seen;
+        BoxAnswerer answerer;
+        answerer.holdOpen = [&] {
+            if (seen.isEmpty() || seen.back() != banner->text())
+                seen << banner->text();
+            return seen.size() < 3;
+        };
+        QTest::keyClicks(Field("Text1"), "x");
+        QVERIFY(seen.size() >= 3);
+        QCOMPARE(Field("Text1")->text(), QString());
+    }
+
+    // Real time: the greeting stays about four seconds, and the fields answer meanwhile.
+    void bannerHoldsFourRealSeconds()
+    {
+        QLabel *banner = Label("Label4");
+        const QString greeting = "Another Kormun Production Greetz To All Members !";
+        QTRY_COMPARE_WITH_TIMEOUT(banner->text(), greeting, 200);
+        QElapsedTimer held;
+        held.start();
+        QTest::keyClicks(Field("Text1"), "16");
+        QTest::keyClick(Field("Text1"), Qt::Key_Return);
+        QCOMPARE(Field("Text2")->text(), QString("10"));
+        QTRY_VERIFY_WITH_TIMEOUT(banner->text() != greeting, 5000);
+        QVERIFY2(held.elapsed() >= 3900 && held.elapsed() <= 4400,
+                 qPrintable(QString::number(held.elapsed())));
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
