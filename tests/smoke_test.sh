@@ -82,5 +82,29 @@ elapsed=$((($(date +%s%N) - start) / 1000000))
 echo "closed in $elapsed ms with status $status"
 check "closing ends the process within a second" test "$elapsed" -lt 1000
 check "exit status 0" test "$status" -eq 0
+
+# A termination signal ends the program at once and cleanly, even with a message box
+# open in a nested event loop.
+"$converter" &
+pid=$!
+window=$(timeout 10 xdotool search --sync --name '^Oxbrin Converter$' | head -n 1)
+xdotool windowfocus --sync "$window"
+xdotool type --delay 40 a
+box=$(timeout 5 xdotool search --sync --name '^ATTENTION PLEASE !!!$' | head -n 1)
+check "a rejected key opens the attention box" test -n "$box"
+start=$(date +%s%N)
+kill -TERM "$pid"
+wait "$pid"
+status=$?
+elapsed=$((($(date +%s%N) - start) / 1000000))
+echo "ended by SIGTERM with a box open in $elapsed ms with status $status"
+check "SIGTERM ends it within a second" test "$elapsed" -lt 1000
+check "SIGTERM exit status 0" test "$status" -eq 0
 pid=
+
+# Without a display: one clear line and a non-zero status, no crash.
+message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$converter" 2>&1)
+status=$?
+check "no display: status 1" test "$status" -eq 1
+check "no display: one line" test "$(wc -l <<<"$message")" -eq 1
 finish
