@@ -25,9 +25,10 @@ bool HasDisplay()
 int main(int argc, char *argv[])
 {
     if (!HasDisplay()) {
-        std::fputs("converter: no display to open the window on (DISPLAY is not set); "
-                   "on a machine without one, run it under xvfb-run\n",
-                   stderr);
+        static_cast<void>(
+            std::fputs("converter: no display to open the window on (DISPLAY is not set); "
+                       "on a machine without one, run it under xvfb-run\n",
+                       stderr));
         return 1;
     }
     QApplication app(argc, argv);

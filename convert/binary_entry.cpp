@@ -1,8 +1,10 @@
 #include "form/form.h"
 
+#include <algorithm>
 #include <array>
 
-namespace {
+namespace
+{
 
 constexpr char32_t kEnter = 13;
 
@@ -13,9 +15,22 @@ struct Group {
 
 // A group of four binary digits is looked up by the decimal number it reads as.
 constexpr std::array<Group, 16> kGroups{{
-    {0, U'0'},    {1, U'1'},    {10, U'2'},   {11, U'3'},   {100, U'4'},  {101, U'5'},
-    {110, U'6'},  {111, U'7'},  {1000, U'8'}, {1001, U'9'}, {1010, U'A'}, {1011, U'B'},
-    {1100, U'C'}, {1101, U'D'}, {1110, U'E'}, {1111, U'F'},
+    {0, U'0'},
+    {1, U'1'},
+    {10, U'2'},
+    {11, U'3'},
+    {100, U'4'},
+    {101, U'5'},
+    {110, U'6'},
+    {111, U'7'},
+    {1000, U'8'},
+    {1001, U'9'},
+    {1010, U'A'},
+    {1011, U'B'},
+    {1100, U'C'},
+    {1101, U'D'},
+    {1110, U'E'},
+    {1111, U'F'},
 }};
 
 } // namespace
@@ -64,15 +79,12 @@ void Form1::Text3_KeyPress(char32_t KeyAscii)
     for (v.Index = 1; v.Index <= groups; v.Index += 1) {
         v.Piece = LeftText(v.Rest, 4);
         const double readsAs = NumericValue(v.Piece);
-        bool found = false;
-        for (const Group &group : kGroups) {
-            if (group.readsAs == readsAs) {
-                v.Result = JoinText(v.Result, Text(1, group.digit));
-                found = true;
-                break;
-            }
-        }
-        if (!found) {
+        const auto *const group =
+            std::find_if(kGroups.begin(), kGroups.end(),
+                         [readsAs](const Group &row) { return row.readsAs == readsAs; });
+        if (group != kGroups.end()) {
+            v.Result = JoinText(v.Result, Text(1, group->digit));
+        } else {
             Write(FieldId::Text3, Text());
             m_attention.ShowAttention(Text(kBinaryPrompt));
         }

@@ -26,7 +26,7 @@ std::optional<std::size_t> RowOf(const Text &piece)
 {
     const char32_t code = CharCode(piece);
     for (std::size_t row = 0; row < kDigits.size(); ++row) {
-        if (code == kDigits[row].upper || code == kDigits[row].lower)
+        if (code == kDigits.at(row).upper || code == kDigits.at(row).lower)
             return row;
     }
     return std::nullopt;
@@ -73,7 +73,7 @@ void Form1::Text2_KeyPress(char32_t KeyAscii)
     for (v.Index = 1; v.Index <= characters; v.Index += 1) {
         v.Piece = LeftText(v.Rest, 1);
         if (const auto row = RowOf(v.Piece)) {
-            v.Result = JoinText(v.Result, Text(kDigits[*row].group));
+            v.Result = JoinText(v.Result, Text(kDigits.at(*row).group));
         } else {
             Write(FieldId::Text2, Text());
             m_attention.ShowAttention(Text(kHexadecimalPrompt));

@@ -23,6 +23,8 @@ public:
     ~Run() { --m_form.m_depth; }
     Run(const Run &) = delete;
     Run &operator=(const Run &) = delete;
+    Run(Run &&) = delete;
+    Run &operator=(Run &&) = delete;
 
 private:
     Form1 &m_form;
@@ -43,20 +45,12 @@ void Form1::Start()
 
 const Field &Form1::FieldOf(FieldId field) const
 {
-    switch (field) {
-    case FieldId::Text1:
-        return Text1;
-    case FieldId::Text2:
-        return Text2;
-    case FieldId::Text3:
-        break;
-    }
-    return Text3;
+    return FieldIn(*this, field);
 }
 
 Field &Form1::MutableField(FieldId field)
 {
-    return const_cast<Field &>(std::as_const(*this).FieldOf(field));
+    return FieldIn(*this, field);
 }
 
 Form1::Timer &Form1::TimerOf(TimerId timer)
@@ -90,7 +84,7 @@ void Form1::Edit(FieldId field, const Text &proposed)
     // The insertion is cut to the room that the limit leaves once the removal is done.
     const std::size_t kept = prefix + suffix;
     const std::size_t inserted = proposed.size() - kept;
-    const std::size_t limit = static_cast<std::size_t>(target.limit);
+    const auto limit = static_cast<std::size_t>(target.limit);
     const std::size_t room = kept < limit ? limit - kept : 0;
     Text accepted = proposed;
     if (inserted > room)

@@ -116,6 +116,19 @@ private:
     class Run;
 
     Field &MutableField(FieldId field);
+    template <typename Self>
+    static auto &FieldIn(Self &self, FieldId field)
+    {
+        switch (field) {
+        case FieldId::Text1:
+            return self.Text1;
+        case FieldId::Text2:
+            return self.Text2;
+        case FieldId::Text3:
+            break;
+        }
+        return self.Text3;
+    }
     Timer &TimerOf(TimerId timer);
 
     // A program write: shown whole, whatever the limit, and the field's change

@@ -13,7 +13,9 @@ class Int16 {
 public:
     constexpr Int16() = default;
 
+    // Converts implicitly, like the built-in integers it stands for.
     template <typename T, typename = std::enable_if_t<std::is_integral_v<T>>>
+    // cppcheck-suppress noExplicitConstructor
     constexpr Int16(T value) : m_value(Narrow(value)) {} // NOLINT(google-explicit-constructor)
 
     constexpr operator int() const { return m_value; } // NOLINT(google-explicit-constructor)

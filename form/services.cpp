@@ -7,10 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 
 void Int16Overflow()
 {
-    std::fputs("converter: a 16-bit counter left its range\n", stderr);
+    static_cast<void>(std::fputs("converter: a 16-bit counter left its range\n", stderr));
     std::abort();
 }
 
@@ -61,7 +62,7 @@ double NumericValue(const Text &text)
     }
 
     double value = 0;
-    const auto [end, error] = std::from_chars(spelled.data(), spelled.data() + spelled.size(),
+    const auto [end, error] = std::from_chars(spelled.data(), std::to_address(spelled.cend()),
                                               value, std::chars_format::fixed);
     (void)end;
     if (error == std::errc::result_out_of_range)
@@ -131,5 +132,5 @@ Text JoinText(const Text &a, const Text &b)
 
 Text FromAscii(std::string_view ascii)
 {
-    return Text(ascii.begin(), ascii.end());
+    return {ascii.begin(), ascii.end()};
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace std::chrono_literals;
+using std::chrono::milliseconds;
 using enum TimerId;
 
 const std::string kGreetingText = "Another Kormun Production Greetz To All Members !";
@@ -39,19 +39,19 @@ TEST(Banner, AlternatesEveryFourSecondsWithoutSpinning)
 {
     BannerBench bench;
     bench.form.Start();
-    EXPECT_EQ(bench.recorder.armed[Timer1], 1ms);
+    EXPECT_EQ(bench.recorder.armed[Timer1], milliseconds{1});
     EXPECT_FALSE(bench.recorder.armed[Timer2]);
 
     bench.Wait(0.001);
     EXPECT_EQ(bench.Banner(), kGreetingText);
     // The hold is one wait for its end, not a loop over the clock.
-    EXPECT_EQ(bench.recorder.armed[Timer1], 4000ms);
+    EXPECT_EQ(bench.recorder.armed[Timer1], milliseconds{4000});
 
     bench.Wait(4.0);
     EXPECT_FALSE(bench.form.Enabled(Timer1));
     EXPECT_TRUE(bench.form.Enabled(Timer2));
     EXPECT_FALSE(bench.recorder.armed[Timer1]);
-    EXPECT_EQ(bench.recorder.armed[Timer2], 1ms);
+    EXPECT_EQ(bench.recorder.armed[Timer2], milliseconds{1});
 
     bench.Wait(0.001);
     EXPECT_EQ(bench.Banner(), kContact);
@@ -69,7 +69,7 @@ TEST(Banner, AnEarlyWakeWaitsOutTheRestOfTheHold)
     bench.form.TimerFired(Timer1);
     EXPECT_EQ(bench.Banner(), kGreetingText);
     EXPECT_TRUE(bench.form.Enabled(Timer1));
-    EXPECT_EQ(bench.recorder.armed[Timer1], 1500ms);
+    EXPECT_EQ(bench.recorder.armed[Timer1], milliseconds{1500});
     bench.Wait(1.5);
     EXPECT_TRUE(bench.form.Enabled(Timer2));
 }

@@ -14,7 +14,7 @@ inline std::string InBase(std::uint64_t value, int base)
     return digits;
 }
 
-inline std::string Padded(std::string digits, std::size_t width)
+inline std::string Padded(const std::string &digits, std::size_t width)
 {
     return digits.size() >= width ? digits : std::string(width - digits.size(), '0') + digits;
 }

@@ -29,7 +29,7 @@ Text FromUtf8(const std::string &utf8)
     for (std::size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+        auto c = static_cast<char32_t>(extra == 0 ? lead : lead & (0x3F >> extra));
         for (std::size_t k = 1; k <= static_cast<std::size_t>(extra) && i + k < utf8.size(); ++k)
             c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
         out += c;

@@ -1,9 +1,9 @@
 #include "form/services.h"
+#include "tests/oracle.h"
 #include "tests/recorder.h"
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -11,12 +11,6 @@
 #include <string>
 
 namespace {
-
-std::string Decimal(std::uint64_t value)
-{
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
 
 TEST(NumericValue, ReadsWhatTheTextSpells)
 {
@@ -61,7 +55,7 @@ TEST(RealText, WritesWholeValuesAsTheirExactDigits)
         values.push_back(below53(random));
     for (const std::uint64_t value : values) {
         SCOPED_TRACE(value);
-        EXPECT_EQ(Utf8(RealText(static_cast<double>(value))), Decimal(value));
+        EXPECT_EQ(Utf8(RealText(static_cast<double>(value))), InBase(value, 10));
     }
     EXPECT_EQ(Utf8(RealText(-0.0)), "0");
     EXPECT_EQ(Utf8(RealText(-7)), "-7");

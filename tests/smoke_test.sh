@@ -11,6 +11,7 @@ check() { # check NAME COMMAND...
         passed=$((passed + 1)); echo "ok: $1"
     else
         failed=$((failed + 1)); echo "FAILED: $1"
+        return 1
     fi
 }
 finish() {

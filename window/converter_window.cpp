@@ -52,7 +52,7 @@ QRect FromTwips(QRect twips)
 Text ToText(const QString &text)
 {
     const QList<uint> codes = text.toUcs4();
-    return Text(codes.begin(), codes.end());
+    return {codes.begin(), codes.end()};
 }
 
 QString ToQString(const Text &text)
@@ -242,7 +242,7 @@ bool ConverterWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_form)
         return false;
-    const auto found = std::find(m_fields.begin(), m_fields.end(), watched);
+    auto *const found = std::find(m_fields.begin(), m_fields.end(), watched);
     if (found == m_fields.end())
         return false;
     const auto field = static_cast<FieldId>(found - m_fields.begin());
@@ -251,7 +251,7 @@ bool ConverterWindow::eventFilter(QObject *watched, QEvent *event)
         m_form->Focus(field);
     } else if (event->type() == QEvent::KeyPress) {
         // The form sees the key first; the field still gets it afterwards.
-        const auto *key = static_cast<QKeyEvent *>(event);
+        const auto *key = static_cast<QKeyEvent *>(event); // NOLINT: the type says it is one
         m_form->Focus(field);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             m_form->KeyPress(13);

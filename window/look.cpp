@@ -53,7 +53,7 @@ QFont DefaultFont()
 
 QIcon ConverterIcon()
 {
-    return QIcon(QPixmap(":/converter.xpm"));
+    return {QPixmap(":/converter.xpm")};
 }
 
 void KeepOutOfTaskbar(QWidget &window)

@@ -24,15 +24,15 @@ xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
 int main(int argc, char *argv[])
 {
     if (argc != 2) {
-        std::fputs("usage: wm_close WINDOW_ID\n", stderr);
+        static_cast<void>(std::fputs("usage: wm_close WINDOW_ID\n", stderr));
         return 2;
     }
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
-        std::fputs("wm_close: cannot open the display\n", stderr);
+        static_cast<void>(std::fputs("wm_close: cannot open the display\n", stderr));
         return 1;
     }
-    const auto window = static_cast<xcb_window_t>(std::stoul(argv[1], nullptr, 0));
+    const auto window = static_cast<xcb_window_t>(std::stoul(argv[1], nullptr, 0)); // NOLINT
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
