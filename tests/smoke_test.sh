@@ -38,6 +38,16 @@ check "not resizable" grep -q "minimum size: 312 by 112" <<<"$hints"
 check "not resizable (maximum)" grep -q "maximum size: 312 by 112" <<<"$hints"
 check "kept out of the taskbar" grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$(xprop -id "$window" _NET_WM_STATE)"
 
+# Waits until the server has let go of the last instance's window: a search run
+# before then could find that window and not the new one.
+gone() {
+    for _ in $(seq 100); do
+        [ -z "$(xdotool search --name '^Oxbrin Converter$' 2>/dev/null)" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 read_field() { # read_field X Y: the text of the field at that point, through the clipboard
     xdotool mousemove --window "$window" "$1" "$2" click 1
     sleep 0.2
@@ -54,6 +64,21 @@ sleep 0.5
 import -window root "$screenshot"
 check "FF in the hexadecimal field" test "$(read_field 110 17)" = FF
 check "eight ones in the binary field" test "$(read_field 150 97)" = 11111111
+
+# A thousand keystrokes at full speed into the decimal field, during banner holds:
+# every one handled, in order, none lost or doubled. The expected text follows the
+# same keys with the field's limit of 10.
+read -r -a keys < <(awk 'BEGIN { srand(7); for (i = 0; i < 1000; i++)
+    printf "%s ", (rand() < 0.6 ? int(rand() * 10) : "BackSpace") }')
+expected=$(printf '%s\n' "${keys[@]}" | awk '
+    /BackSpace/ { if (length(t)) t = substr(t, 1, length(t) - 1); next }
+    { if (length(t) < 10) t = t $0 } END { print t }')
+xdotool mousemove --window "$window" 110 41 click 1
+xdotool key --clearmodifiers ctrl+a BackSpace
+xdotool key --delay 0 "${keys[@]}"
+sleep 1
+check "1000 keystrokes all handled in order (expected '$expected')" test "$(read_field 110 41)" = "$expected"
+check "the other fields untouched by them" test "$(read_field 110 17)" = FF
 
 pixel() { convert "$screenshot" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
 check "black background" test "$(pixel $((X + 2)) $((Y + 60)))" = 0,0,0
@@ -84,8 +109,22 @@ echo "closed in $elapsed ms with status $status"
 check "closing ends the process within a second" test "$elapsed" -lt 1000
 check "exit status 0" test "$status" -eq 0
 
+# Closed right after it started.
+gone
+"$converter" &
+pid=$!
+window=$(timeout 10 xdotool search --sync --name '^Oxbrin Converter$' | head -n 1)
+start=$(date +%s%N)
+"$wm_close" "$window"
+wait "$pid"
+status=$?
+elapsed=$((($(date +%s%N) - start) / 1000000))
+echo "closed right after start in $elapsed ms with status $status"
+check "closed right after start: within a second, status 0" test "$elapsed" -lt 1000 -a "$status" -eq 0
+
 # A termination signal ends the program at once and cleanly, even with a message box
 # open in a nested event loop.
+gone
 "$converter" &
 pid=$!
 window=$(timeout 10 xdotool search --sync --name '^Oxbrin Converter$' | head -n 1)

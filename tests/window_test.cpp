@@ -13,7 +13,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -313,6 +315,101 @@ private slots:
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(answerer.prompts, QStringList{"Please enter only 0 or 1 !!"});
         QCOMPARE(edit->text(), QString("1"));
+        VerifyInStep();
+    }
+
+    // Whatever a user types or pastes, each field answers with its own prompt or with
+    // nothing, keeps whole characters, and leaves the other fields alone.
+    void badInput_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("prompts");
+        QTest::addColumn<QString>("text");
+        const QString digits = QString("10").repeated(5000);
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString combining = QString("e") + QChar(0x0301);
+        const QString rlm = QString(QChar(0x200F)) + "1" + QChar(0x200F);
+        const QString nul = QString("1") + QChar(0);
+        const QString fullWidth = QString(QChar(0xFF11)) + QChar(0xFF12);
+        const QString arabicIndic = QString(QChar(0x0663)) + QChar(0x0664);
+        const QString devanagari = QString(QChar(0x0967));
+        struct Row {
+            const char *name;
+            bool paste;
+            QString input;
+            std::array<std::pair<int, QString>, 3> outcome; // Text1, Text2, Text3
+        };
+        const Row rows[] = {
+            {"10,000 digits", true, digits,
+             {{{0, digits.left(10)}, {0, digits.left(12)}, {0, digits.left(51)}}}},
+            {"an emoji", true, emoji, {{{1, ""}, {1, ""}, {1, ""}}}},
+            {"an emoji typed", false, emoji, {{{1, ""}, {1, ""}, {1, ""}}}},
+            {"e and a combining accent", true, combining, {{{2, ""}, {1, "e"}, {2, ""}}}},
+            {"right-to-left marks", true, rlm,
+             {{{1, rlm.left(2)}, {1, rlm.left(2)}, {1, rlm.left(2)}}}},
+            {"NUL", true, nul, {{{1, "1"}, {1, "1"}, {1, "1"}}}},
+            {"tab", true, "1\t", {{{1, "1"}, {1, "1"}, {1, "1"}}}},
+            {"control character typed", false, QString(QChar(0x01)), {{{0, ""}, {0, ""}, {0, ""}}}},
+            {"full-width digits", false, fullWidth, {{{2, ""}, {2, ""}, {2, ""}}}},
+            {"Arabic-Indic digits", false, arabicIndic, {{{2, ""}, {2, ""}, {2, ""}}}},
+            {"Devanagari one", false, devanagari, {{{1, ""}, {1, ""}, {1, ""}}}},
+            {"sign, point and space before a digit", true, "-1.5 3",
+             {{{0, "-1.5 3"}, {0, "-1.5 3"}, {4, "-1"}}}},
+            {"1x typed", false, "1x", {{{1, "1"}, {1, "1"}, {1, "1"}}}},
+        };
+        const std::array<const char *, 3> fields{"Text1", "Text2", "Text3"};
+        for (const Row &row : rows) {
+            for (std::size_t f = 0; f < fields.size(); ++f) {
+                QTest::addRow("%s into %s", row.name, fields.at(f))
+                    << fields.at(f) << row.paste << row.input << row.outcome.at(f).first
+                    << row.outcome.at(f).second;
+            }
+        }
+    }
+    void badInput()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, paste);
+        QFETCH(QString, input);
+        QFETCH(int, prompts);
+        QFETCH(QString, text);
+        // Something in every field first, so that a stray write would show.
+        QTest::keyClicks(Field("Text1"), "255");
+        QTest::keyClick(Field("Text1"), Qt::Key_Return);
+        QLineEdit *edit = Field(field.toLatin1().constData());
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QStringList others;
+        for (const char *name : {"Text1", "Text2", "Text3"})
+            others << Field(name)->text();
+
+        BoxAnswerer answerer;
+        if (paste) {
+            QApplication::clipboard()->setText(input);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            // One key event a character, as a keyboard or an input method sends them.
+            for (const char32_t code : input.toUcs4()) {
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown,
+                                    QString::fromUcs4(&code, 1), Qt::NoModifier);
+            }
+        }
+        const QString own = field == "Text1"   ? kDigitsOnly
+                            : field == "Text2" ? QString("Please enter 0,1,2,3,4,5,6,7,8,9 or "
+                                                         "A,B,C,D,E,F !!! Nothing else is allowed !!")
+                                               : QString("Please enter only 0 or 1 !!");
+        QCOMPARE(answerer.prompts.size(), prompts);
+        QCOMPARE(answerer.prompts.count(own), prompts);
+        QCOMPARE(edit->text(), text);
+        int index = 0;
+        for (const char *name : {"Text1", "Text2", "Text3"}) {
+            if (name != field)
+                QCOMPARE(Field(name)->text(), others.at(index));
+            ++index;
+        }
         VerifyInStep();
     }
 
