@@ -64,25 +64,22 @@ ConverterWindow::ConverterWindow(double clockSpeed) : m_clockSpeed(clockSpeed)
 {
     setObjectName("Form1");
     setWindowTitle("Oxbrin Converter");
-    setWindowIcon(ConverterIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_QuitOnClose);
     setFixedSize(FromTwips({0, 0, 4680, 1680}).size());
-    setFont(DefaultFont());
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
     setAutoFillBackground(true);
 
-    const QFont caption = ImpactFont(9.75);
-    AddLabel("Label2", "Hexa", caption, kCaption, {0, 120, 735, 255});
-    AddLabel("Label1", "Decimal", caption, kCaption, {120, 480, 735, 255});
-    AddLabel("Label3", "Binary", caption, kCaption, {120, 1080, 615, 255});
-    AddLabel("Label5", "[Valtry Corp]", ImpactFont(14.25), kTitle, {2400, 120, 2175, 375});
-    AddLabel("Label6", ">> Oxbrin Converter <<", font(), kCaption, {2400, 480, 2175, 255});
-    m_label4 = AddLabel("Label4", ToQString(StartBanner()), font(), kTitle, {2400, 840, 2175, 495});
+    m_captions = {AddLabel("Label2", "Hexa", kCaption, {0, 120, 735, 255}),
+                  AddLabel("Label1", "Decimal", kCaption, {120, 480, 735, 255}),
+                  AddLabel("Label3", "Binary", kCaption, {120, 1080, 615, 255})};
+    m_maker = AddLabel("Label5", "[Valtry Corp]", kTitle, {2400, 120, 2175, 375});
+    AddLabel("Label6", ">> Oxbrin Converter <<", kCaption, {2400, 480, 2175, 255});
+    m_label4 = AddLabel("Label4", ToQString(StartBanner()), kTitle, {2400, 840, 2175, 495});
     m_label4->setWordWrap(true);
 
     AddField(FieldId::Text2, "Text2", "Type an hexadecimal code an press \"Enter\"...",
@@ -105,12 +102,11 @@ ConverterWindow::ConverterWindow(double clockSpeed) : m_clockSpeed(clockSpeed)
     m_clock.start();
 }
 
-QLabel *ConverterWindow::AddLabel(const char *name, const QString &text, const QFont &font,
-                                  QColor colour, QRect twips)
+QLabel *ConverterWindow::AddLabel(const char *name, const QString &text, QColor colour,
+                                  QRect twips)
 {
     auto *label = new QLabel(text, this);
     label->setObjectName(name);
-    label->setFont(font);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -145,6 +141,28 @@ QLineEdit *ConverterWindow::AddField(FieldId field, const char *name, const QStr
     });
     m_fields.at(Index(field)) = edit;
     return edit;
+}
+
+void ConverterWindow::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (visible && !m_dressed) {
+        m_dressed = true;
+        Dress();
+    }
+}
+
+// The fonts need the font database, the slowest part of start-up: the window is put
+// on the screen first, and dressed before anything is painted, which only happens
+// once the event loop runs.
+void ConverterWindow::Dress()
+{
+    SendPendingRequests();
+    setWindowIcon(ConverterIcon());
+    setFont(DefaultFont());
+    for (QLabel *caption : m_captions)
+        caption->setFont(ImpactFont(9.75));
+    m_maker->setFont(ImpactFont(14.25));
 }
 
 void ConverterWindow::Bind(Form1 &form)

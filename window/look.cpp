@@ -20,6 +20,16 @@ QString ShippedFamily()
     return family;
 }
 
+// The X11 connection when the window is on an X display, else null (other platform
+// plugins may offer the interface without a connection behind it).
+xcb_connection_t *X11Connection()
+{
+    if (QGuiApplication::platformName() != "xcb")
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
 {
     const xcb_intern_atom_cookie_t cookie =
@@ -34,10 +44,14 @@ xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
 
 QFont ImpactFont(double pointSize)
 {
+    // Asking for Impact on a system without it lets fontconfig search for a substitute,
+    // which costs time at start-up and may pick anything, even a symbol face: ask for
+    // it only where it is installed, with the shipped face as the next choice.
+    static const QStringList families = QFontDatabase::hasFamily("Impact")
+                                            ? QStringList{"Impact", ShippedFamily()}
+                                            : QStringList{ShippedFamily()};
     QFont font;
-    // Asking for Impact alone on a system without it lets fontconfig substitute
-    // anything, even a symbol face; the shipped face must be the next choice.
-    font.setFamilies({"Impact", ShippedFamily()});
+    font.setFamilies(families);
     font.setPointSizeF(pointSize);
     font.setWeight(QFont::Normal);
     return font;
@@ -53,15 +67,20 @@ QFont DefaultFont()
 
 QIcon ConverterIcon()
 {
-    return {QPixmap(":/converter.xpm")};
+    return {QPixmap(":/converter.png")};
+}
+
+void SendPendingRequests()
+{
+    if (xcb_connection_t *connection = X11Connection())
+        xcb_flush(connection);
 }
 
 void KeepOutOfTaskbar(QWidget &window)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    xcb_connection_t *connection = X11Connection();
+    if (!connection)
         return;
-    xcb_connection_t *connection = x11->connection();
     const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
     const xcb_atom_t skipTaskbar = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
     if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)

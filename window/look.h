@@ -13,6 +13,10 @@ QFont ImpactFont(double pointSize);
 QFont DefaultFont();
 QIcon ConverterIcon();
 
+// Sends the requests queued for the display server now, such as a window's mapping,
+// rather than when the event loop next waits.
+void SendPendingRequests();
+
 // Keeps a top-level window out of the taskbar on X11; elsewhere the dialog frame
 // does. Must run before the window is first shown.
 void KeepOutOfTaskbar(QWidget &window);
