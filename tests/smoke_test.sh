@@ -48,6 +48,22 @@ gone() {
     return 1
 }
 
+# Waits up to five seconds for the program to end and gives its exit status; if it
+# does not end, says what is on the screen and ends it.
+wait_exit() {
+    for _ in $(seq 500); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            return
+        fi
+        sleep 0.01
+    done
+    echo "still running; windows: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
+    kill -9 "$pid"
+    wait "$pid"
+    return 124
+}
+
 read_field() { # read_field X Y: the text of the field at that point, through the clipboard
     xdotool mousemove --window "$window" "$1" "$2" click 1
     sleep 0.2
@@ -99,13 +115,15 @@ percent=$(awk -v t=$((after - before)) -v hz="$ticks" 'BEGIN {printf "%.2f", 100
 echo "idle CPU over 10 s: $percent% of a core"
 check "idle CPU under 1%" awk -v p="$percent" 'BEGIN {exit !(p < 1)}'
 
+# The pointer rests on a field, so its tooltip is up when the window closes.
+xdotool mousemove --window "$window" 110 17
+sleep 1.5
 start=$(date +%s%N)
 "$wm_close" "$window"
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.01; done
-wait "$pid"
+wait_exit
 status=$?
 elapsed=$((($(date +%s%N) - start) / 1000000))
-echo "closed in $elapsed ms with status $status"
+echo "closed with a tooltip up in $elapsed ms with status $status"
 check "closing ends the process within a second" test "$elapsed" -lt 1000
 check "exit status 0" test "$status" -eq 0
 
@@ -116,7 +134,7 @@ pid=$!
 window=$(timeout 10 xdotool search --sync --name '^Oxbrin Converter$' | head -n 1)
 start=$(date +%s%N)
 "$wm_close" "$window"
-wait "$pid"
+wait_exit
 status=$?
 elapsed=$((($(date +%s%N) - start) / 1000000))
 echo "closed right after start in $elapsed ms with status $status"
@@ -134,7 +152,7 @@ box=$(timeout 5 xdotool search --sync --name '^ATTENTION PLEASE !!!$' | head -n 
 check "a rejected key opens the attention box" test -n "$box"
 start=$(date +%s%N)
 kill -TERM "$pid"
-wait "$pid"
+wait_exit
 status=$?
 elapsed=$((($(date +%s%N) - start) / 1000000))
 echo "ended by SIGTERM with a box open in $elapsed ms with status $status"

@@ -40,9 +40,16 @@ int main(int argc, char *argv[])
     event.type = Atom(connection, "WM_PROTOCOLS");
     event.data.data32[0] = Atom(connection, "WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char *>(&event)); // NOLINT: xcb takes the raw bytes
-    xcb_flush(connection);
+    const xcb_void_cookie_t sent =
+        xcb_send_event_checked(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                               reinterpret_cast<const char *>(&event)); // NOLINT: raw bytes
+    xcb_generic_error_t *error = xcb_request_check(connection, sent);
+    if (error) {
+        static_cast<void>(std::fprintf(stderr, "wm_close: X error %d\n", error->error_code));
+        std::free(error); // NOLINT(cppcoreguidelines-no-malloc)
+        xcb_disconnect(connection);
+        return 1;
+    }
     xcb_disconnect(connection);
     return 0;
 }
