@@ -49,7 +49,11 @@ awk '
                 delete list; for (i = 1; i <= n; i++) list[i] = value[who, name, i]
                 med[w] = median(list, n); lo[w] = least(list, n); hi[w] = most(list, n)
             }
-            ratio = med[2] > 0 ? sprintf("%.2f", med[1] / med[2]) : "-"
+            # The ratio is the median of the run-by-run ratios: each pair ran back to back.
+            delete pairs; m = 0
+            for (i = 1; i <= count["converter", name] && i <= count["floor", name]; i++)
+                if (value["floor", name, i] > 0) pairs[++m] = value["converter", name, i] / value["floor", name, i]
+            ratio = m > 0 ? sprintf("%.2f", median(pairs, m)) : "-"
             printf "%-18s %28s %28s %8s\n", name,
                 sprintf("%.2f (%.2f-%.2f)", med[1], lo[1], hi[1]),
                 sprintf("%.2f (%.2f-%.2f)", med[2], lo[2], hi[2]), ratio

@@ -13,6 +13,19 @@ bool IsBelowOne(const Text &text, double value)
     return !text.empty() && value >= 0 && value < 1;
 }
 
+// The highest-power search: leaves Counter at the exponent of the highest power of
+// the base that does not exceed Number, or negative when Number is below 1.
+void FindHighestPower(WorkingValues &v, double base)
+{
+    v.Power = 0;
+    v.Counter = 0;
+    while (v.Power <= v.Number) {
+        v.Power = PowerOf(base, v.Counter);
+        v.Counter += 1;
+    }
+    v.Counter -= 2;
+}
+
 } // namespace
 
 void Form1::Text1_KeyPress(char32_t KeyAscii)
@@ -23,16 +36,10 @@ void Form1::Text1_KeyPress(char32_t KeyAscii)
 
     // Binary: find the highest power of two within the value, then take the powers
     // off one by one, from the highest down.
-    v.Power = 0;
-    v.Counter = 0;
     v.Result.clear();
     v.Number = NumericValue(Text1.text);
     const bool binaryBelowOne = IsBelowOne(Text1.text, v.Number);
-    while (v.Power <= v.Number) {
-        v.Power = PowerOf(2, v.Counter);
-        v.Counter += 1;
-    }
-    v.Counter -= 2;
+    FindHighestPower(v, 2);
     while (v.Counter >= 0) {
         v.Power = PowerOf(2, v.Counter);
         if (v.Power > v.Number) {
@@ -51,16 +58,10 @@ void Form1::Text1_KeyPress(char32_t KeyAscii)
     // The division works on 64-bit integers, so every value the decimal field can
     // hold converts exactly. A fraction is rounded before each division, and rounding
     // up can make a digit of 16: that is a calculation error.
-    v.Power = 0;
-    v.Counter = 0;
     v.Result.clear();
     v.Number = NumericValue(Text1.text);
     const bool hexadecimalBelowOne = IsBelowOne(Text1.text, v.Number);
-    while (v.Power <= v.Number) {
-        v.Power = PowerOf(16, v.Counter);
-        v.Counter += 1;
-    }
-    v.Counter -= 2;
+    FindHighestPower(v, 16);
     while (v.Counter >= 0) {
         v.Power = PowerOf(16, v.Counter);
         v.Index = RoundToInt64(v.Number) / RoundToInt64(v.Power);

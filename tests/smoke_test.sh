@@ -21,11 +21,42 @@ finish() {
     exit
 }
 
+# Starts the program once the server has let go of any earlier instance's window (a
+# search run before then could find that window and not the new one).
+launch() {
+    for _ in $(seq 100); do
+        [ -z "$(xdotool search --name '^Oxbrin Converter$' 2>/dev/null)" ] && break
+        sleep 0.05
+    done
+    "$converter" &
+    pid=$!
+    window=$(timeout 10 xdotool search --sync --name '^Oxbrin Converter$' | head -n 1)
+}
+
+# Waits up to five seconds for the program to end; if it does not, says what is on
+# the screen and ends it. Sets status and elapsed (milliseconds since $start).
+wait_exit() {
+    status=124
+    for _ in $(seq 500); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            status=$?
+            break
+        fi
+        sleep 0.01
+    done
+    if [ "$status" -eq 124 ]; then
+        echo "still running; windows: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
+        kill -9 "$pid"
+        wait "$pid"
+    fi
+    elapsed=$((($(date +%s%N) - start) / 1000000))
+    pid=
+}
+
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-"$converter" &
-pid=$!
-window=$(timeout 10 xdotool search --sync --name '^Oxbrin Converter$' | head -n 1)
+launch
 check "the window appears" test -n "$window" || finish
 
 geometry=$(xdotool getwindowgeometry --shell "$window")
@@ -37,32 +68,6 @@ hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 check "not resizable" grep -q "minimum size: 312 by 112" <<<"$hints"
 check "not resizable (maximum)" grep -q "maximum size: 312 by 112" <<<"$hints"
 check "kept out of the taskbar" grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$(xprop -id "$window" _NET_WM_STATE)"
-
-# Waits until the server has let go of the last instance's window: a search run
-# before then could find that window and not the new one.
-gone() {
-    for _ in $(seq 100); do
-        [ -z "$(xdotool search --name '^Oxbrin Converter$' 2>/dev/null)" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
-# Waits up to five seconds for the program to end and gives its exit status; if it
-# does not end, says what is on the screen and ends it.
-wait_exit() {
-    for _ in $(seq 500); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"
-            return
-        fi
-        sleep 0.01
-    done
-    echo "still running; windows: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
-    kill -9 "$pid"
-    wait "$pid"
-    return 124
-}
 
 read_field() { # read_field X Y: the text of the field at that point, through the clipboard
     xdotool mousemove --window "$window" "$1" "$2" click 1
@@ -121,31 +126,21 @@ sleep 1.5
 start=$(date +%s%N)
 "$wm_close" "$window"
 wait_exit
-status=$?
-elapsed=$((($(date +%s%N) - start) / 1000000))
 echo "closed with a tooltip up in $elapsed ms with status $status"
 check "closing ends the process within a second" test "$elapsed" -lt 1000
 check "exit status 0" test "$status" -eq 0
 
 # Closed right after it started.
-gone
-"$converter" &
-pid=$!
-window=$(timeout 10 xdotool search --sync --name '^Oxbrin Converter$' | head -n 1)
+launch
 start=$(date +%s%N)
 "$wm_close" "$window"
 wait_exit
-status=$?
-elapsed=$((($(date +%s%N) - start) / 1000000))
 echo "closed right after start in $elapsed ms with status $status"
 check "closed right after start: within a second, status 0" test "$elapsed" -lt 1000 -a "$status" -eq 0
 
 # A termination signal ends the program at once and cleanly, even with a message box
 # open in a nested event loop.
-gone
-"$converter" &
-pid=$!
-window=$(timeout 10 xdotool search --sync --name '^Oxbrin Converter$' | head -n 1)
+launch
 xdotool windowfocus --sync "$window"
 xdotool type --delay 40 a
 box=$(timeout 5 xdotool search --sync --name '^ATTENTION PLEASE !!!$' | head -n 1)
@@ -153,12 +148,9 @@ check "a rejected key opens the attention box" test -n "$box"
 start=$(date +%s%N)
 kill -TERM "$pid"
 wait_exit
-status=$?
-elapsed=$((($(date +%s%N) - start) / 1000000))
 echo "ended by SIGTERM with a box open in $elapsed ms with status $status"
 check "SIGTERM ends it within a second" test "$elapsed" -lt 1000
 check "SIGTERM exit status 0" test "$status" -eq 0
-pid=
 
 # Without a display: one clear line and a non-zero status, no crash.
 message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$converter" 2>&1)
