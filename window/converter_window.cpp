@@ -206,9 +206,10 @@ void ConverterWindow::ShowText(FieldId field, const Text &text, int caret)
     edit->setCursorPosition(static_cast<int>(ToQString(before).size()));
 }
 
-void ConverterWindow::ShowLimit(FieldId field, int limit)
+void ConverterWindow::ShowLimit(FieldId /*field*/, int /*limit*/)
 {
-    FieldWidget(field)->setProperty("formLimit", limit);
+    // Nothing to show: the form applies the limits to every edit itself, counting
+    // characters, and the widget keeps no limit of its own.
 }
 
 void ConverterWindow::ShowBanner(const Text &text)
