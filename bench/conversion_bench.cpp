@@ -57,26 +57,20 @@ void Format(benchmark::State &state, int base)
         std::from_chars(typed.data(), typed.data() + typed.size(), value, base);
         for (const int to : {2, 10, 16}) {
             if (to != base) {
-                auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, to);
+                auto result =
+                    std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, to);
                 benchmark::DoNotOptimize(result.ptr);
             }
         }
     }
 }
 
-void DecimalEntry(benchmark::State &state) { Convert(state, FieldId::Text1, 10); }
-void HexadecimalEntry(benchmark::State &state) { Convert(state, FieldId::Text2, 16); }
-void BinaryEntry(benchmark::State &state) { Convert(state, FieldId::Text3, 2); }
-void DecimalFloor(benchmark::State &state) { Format(state, 10); }
-void HexadecimalFloor(benchmark::State &state) { Format(state, 16); }
-void BinaryFloor(benchmark::State &state) { Format(state, 2); }
-
 } // namespace
 
-BENCHMARK(DecimalEntry)->Arg(1)->Arg(4)->Arg(7)->Arg(10);
-BENCHMARK(DecimalFloor)->Arg(1)->Arg(4)->Arg(7)->Arg(10);
-BENCHMARK(HexadecimalEntry)->Arg(1)->Arg(6)->Arg(12);
-BENCHMARK(HexadecimalFloor)->Arg(1)->Arg(6)->Arg(12);
-BENCHMARK(BinaryEntry)->Arg(1)->Arg(16)->Arg(32)->Arg(48);
-BENCHMARK(BinaryFloor)->Arg(1)->Arg(16)->Arg(32)->Arg(48);
+BENCHMARK_CAPTURE(Convert, DecimalEntry, FieldId::Text1, 10)->Arg(1)->Arg(4)->Arg(7)->Arg(10);
+BENCHMARK_CAPTURE(Format, DecimalFloor, 10)->Arg(1)->Arg(4)->Arg(7)->Arg(10);
+BENCHMARK_CAPTURE(Convert, HexadecimalEntry, FieldId::Text2, 16)->Arg(1)->Arg(6)->Arg(12);
+BENCHMARK_CAPTURE(Format, HexadecimalFloor, 16)->Arg(1)->Arg(6)->Arg(12);
+BENCHMARK_CAPTURE(Convert, BinaryEntry, FieldId::Text3, 2)->Arg(1)->Arg(16)->Arg(32)->Arg(48);
+BENCHMARK_CAPTURE(Format, BinaryFloor, 2)->Arg(1)->Arg(16)->Arg(32)->Arg(48);
 BENCHMARK_MAIN();

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace
-{
+namespace {
 
 constexpr char32_t kEnter = 13;
 
@@ -14,24 +13,13 @@ struct Group {
 };
 
 // A group of four binary digits is looked up by the decimal number it reads as.
+// clang-format off
 constexpr std::array<Group, 16> kGroups{{
-    {0, U'0'},
-    {1, U'1'},
-    {10, U'2'},
-    {11, U'3'},
-    {100, U'4'},
-    {101, U'5'},
-    {110, U'6'},
-    {111, U'7'},
-    {1000, U'8'},
-    {1001, U'9'},
-    {1010, U'A'},
-    {1011, U'B'},
-    {1100, U'C'},
-    {1101, U'D'},
-    {1110, U'E'},
-    {1111, U'F'},
+    {0, U'0'},    {1, U'1'},    {10, U'2'},   {11, U'3'},   {100, U'4'},  {101, U'5'},
+    {110, U'6'},  {111, U'7'},  {1000, U'8'}, {1001, U'9'}, {1010, U'A'}, {1011, U'B'},
+    {1100, U'C'}, {1101, U'D'}, {1110, U'E'}, {1111, U'F'},
 }};
+// clang-format on
 
 } // namespace
 

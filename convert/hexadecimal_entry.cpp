@@ -14,12 +14,14 @@ struct HexDigit {
 };
 
 // Both passes read this table; a letter may come in either case.
+// clang-format off
 constexpr std::array<HexDigit, 16> kDigits{{
     {U'0', U'0', U"0000"}, {U'1', U'1', U"0001"}, {U'2', U'2', U"0010"}, {U'3', U'3', U"0011"},
     {U'4', U'4', U"0100"}, {U'5', U'5', U"0101"}, {U'6', U'6', U"0110"}, {U'7', U'7', U"0111"},
     {U'8', U'8', U"1000"}, {U'9', U'9', U"1001"}, {U'A', U'a', U"1010"}, {U'B', U'b', U"1011"},
     {U'C', U'c', U"1100"}, {U'D', U'd', U"1101"}, {U'E', U'e', U"1110"}, {U'F', U'f', U"1111"},
 }};
+// clang-format on
 
 // The row of a one-character text, or nothing for a character outside the table.
 std::optional<std::size_t> RowOf(const Text &piece)

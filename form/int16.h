@@ -16,9 +16,11 @@ public:
     // Converts implicitly, like the built-in integers it stands for.
     template <typename T, typename = std::enable_if_t<std::is_integral_v<T>>>
     // cppcheck-suppress noExplicitConstructor
-    constexpr Int16(T value) : m_value(Narrow(value)) {} // NOLINT(google-explicit-constructor)
+    constexpr Int16(T value) : m_value(Narrow(value))
+    {
+    }
 
-    constexpr operator int() const { return m_value; } // NOLINT(google-explicit-constructor)
+    constexpr operator int() const { return m_value; }
 
     constexpr Int16 &operator+=(int step) { return *this = int{m_value} + step; }
     constexpr Int16 &operator-=(int step) { return *this = int{m_value} - step; }

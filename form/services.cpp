@@ -77,8 +77,8 @@ Text RealText(double value)
     // Fixed notation writes the whole part of any finite double in full, and its
     // shortest form reads back as the same value.
     std::array<char, 400> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed);
     return FromAscii(std::string_view(buffer.data(), result.ptr));
 }
 

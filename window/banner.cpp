@@ -42,7 +42,8 @@ bool Form1::HoldPending(TimerId timer)
         return false;
     }
     m_holding = timer;
-    const auto wait = std::chrono::milliseconds(static_cast<long long>(std::ceil(remaining * 1000)));
+    const auto wait =
+        std::chrono::milliseconds(static_cast<long long>(std::ceil(remaining * 1000)));
     m_timers.Arm(timer, wait);
     return true;
 }

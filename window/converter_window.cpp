@@ -28,12 +28,14 @@ struct Line {
 };
 
 // Drawn on the background in twips; the last but one keeps the default pen colour.
+// clang-format off
 constexpr std::array<Line, 15> kLines{{
     {4680, 0, 0, 1800},    {4680, 0, 720, 1080},  {4680, 0, 1200, 1800}, {4680, 0, 2160, 1800},
     {4680, 0, 3360, 1800}, {4680, 0, 4320, 1800}, {4680, 0, 0, 960},     {4560, 0, 0, 480},
     {4560, 0, 0, 120},     {4680, 480, 1440, 0},  {4680, 840, 120, 0},   {4680, 1320, 0, 360},
     {4440, 1800, 0, 840},  {2280, 1800, 0, 1440}, {3000, 0, 4680, 240},
 }};
+// clang-format on
 constexpr std::size_t kDefaultColourLine = 13;
 
 QPointF PixelPoint(int xTwips, int yTwips)
@@ -45,7 +47,9 @@ QPointF PixelPoint(int xTwips, int yTwips)
 
 QRect FromTwips(QRect twips)
 {
-    const auto pixels = [](int value) { return static_cast<int>(std::lround(value / kTwipsPerPixel)); };
+    const auto pixels = [](int value) {
+        return static_cast<int>(std::lround(value / kTwipsPerPixel));
+    };
     return {pixels(twips.x()), pixels(twips.y()), pixels(twips.width()), pixels(twips.height())};
 }
 
@@ -102,8 +106,7 @@ ConverterWindow::ConverterWindow(double clockSpeed) : m_clockSpeed(clockSpeed)
     m_clock.start();
 }
 
-QLabel *ConverterWindow::AddLabel(const char *name, const QString &text, QColor colour,
-                                  QRect twips)
+QLabel *ConverterWindow::AddLabel(const char *name, const QString &text, QColor colour, QRect twips)
 {
     auto *label = new QLabel(text, this);
     label->setObjectName(name);
@@ -184,7 +187,8 @@ void ConverterWindow::Bind(Form1 &form)
 
 void ConverterWindow::Form_Load()
 {
-    const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
+    const QRect screen =
+        (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
     winId(); // the native window knows its frame, where the platform can tell it this early
     const QSize outer = frameGeometry().size();
     // In twips, as reals, then back to pixels.
@@ -219,8 +223,8 @@ void ConverterWindow::ShowBanner(const Text &text)
 
 void ConverterWindow::ShowAttention(const Text &prompt)
 {
-    QMessageBox box(QMessageBox::NoIcon, "ATTENTION PLEASE !!!", ToQString(prompt),
-                    QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, "ATTENTION PLEASE !!!", ToQString(prompt), QMessageBox::Ok,
+                    this);
     box.setObjectName("Attention");
     QWidget *focused = QApplication::focusWidget();
     box.exec();

@@ -43,7 +43,8 @@ double CpuSeconds(pid_t pid)
 int main(int argc, char *argv[])
 {
     if (argc < 3) {
-        static_cast<void>(std::fputs("usage: launch_probe IDLE_SECONDS PROGRAM [ARGS...]\n", stderr));
+        static_cast<void>(
+            std::fputs("usage: launch_probe IDLE_SECONDS PROGRAM [ARGS...]\n", stderr));
         return 2;
     }
     const double idleSeconds = std::stod(argv[1]);
@@ -66,7 +67,9 @@ int main(int argc, char *argv[])
         const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
         std::free(event);
         if (mapped) {
-            startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            startupMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
             break;
         }
     }

@@ -9,8 +9,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 
 namespace {
@@ -33,10 +33,12 @@ public:
 };
 
 // Characters a user can produce, the awkward ones included.
+// clang-format off
 constexpr std::array<char32_t, 32> kAlphabet{
     U'0', U'1', U'2', U'7', U'9', U'a', U'f', U'A', U'F', U'G', U'x', U'.',
     U'-', U'+', U' ', U'\t', U'\0', U'\r', U'\n', U'\x7f', U'é', U'\u0301', U'\u200f', U'\u202e',
     U'\uff11', U'\u0663', U'\U0001F600', U'\U00010030', U'\uffff', U'!', U'i', U'n'};
+// clang-format on
 
 class Reader {
 public:
@@ -152,7 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
         if (userEdit) {
             const std::size_t bound = std::max<std::size_t>(
-                before.size(), static_cast<std::size_t>(std::max(limitBefore, form.FieldOf(field).limit)));
+                before.size(),
+                static_cast<std::size_t>(std::max(limitBefore, form.FieldOf(field).limit)));
             if (form.FieldOf(field).text.size() > bound)
                 Broken("a user's edit went past the limit");
         }
