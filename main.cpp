@@ -1,6 +1,4 @@
-#include "form/form.h"
-#include "window/converter_window.h"
-#include "window/look.h"
+#include "window/converter.h"
 #include "window/termination.h"
 
 #include <QApplication>
@@ -32,13 +30,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
-    ConverterWindow window;
-    Form1 form(window, window, window);
-    window.Bind(form);
-    window.Form_Load();
-    KeepOutOfTaskbar(window);
-    QuitOnTerminationSignals(window);
-    window.show();
-    form.Start();
+    Converter converter;
+    QuitOnTerminationSignals(converter.Window());
+    converter.Show();
     return QApplication::exec();
 }

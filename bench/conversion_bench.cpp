@@ -15,7 +15,6 @@ namespace {
 class Quiet final : public FormView, public Attention, public TimerHost {
 public:
     void ShowText(FieldId, const Text &, int) override {}
-    void ShowLimit(FieldId, int) override {}
     void ShowBanner(const Text &) override {}
     void ShowAttention(const Text &) override {}
     void Arm(TimerId, std::optional<std::chrono::milliseconds>) override {}

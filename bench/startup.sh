@@ -20,7 +20,7 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 # The two programs take turns, so that a drift in the machine's speed hits both.
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     for ((i = 1; i <= $1; i++)); do
-        echo "converter $("$3" "$2" build/bench/window/oxbrin-converter)" >>"$4"
+        echo "converter $("$3" "$2" build/bench/oxbrin-converter)" >>"$4"
         echo "floor $("$3" "$2" build/bench/bench/floor_window)" >>"$4"
         echo "run $i of $1 done" >&2
     done' run "$runs" "$idle" "$probe" "$results"

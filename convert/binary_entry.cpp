@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr char32_t kEnter = 13;
-
 struct Group {
     double readsAs;
     char32_t digit;

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr char32_t kEnter = 13;
-
 // A value from 0 up to, not including, 1 has no digit of its own: it is written "0".
 // The empty field is no value and gives no digit at all.
 bool IsBelowOne(const Text &text, double value)

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr char32_t kEnter = 13;
-
 struct HexDigit {
     char32_t upper;
     char32_t lower;

@@ -3,16 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-Text StartBanner()
-{
-    return JoinText(U"Email at : ", Text(kContactAddress));
-}
-
-Text ContactLine()
-{
-    return JoinText(U"  ", StartBanner());
-}
-
 // Counts the nesting of handler runs.
 class Form1::Run {
 public:
@@ -38,8 +28,8 @@ Form1::Form1(FormView &view, Attention &attention, TimerHost &timers)
 void Form1::Start()
 {
     for (const TimerId timer : {TimerId::Timer1, TimerId::Timer2}) {
-        if (TimerOf(timer).Enabled)
-            m_timers.Arm(timer, TimerOf(timer).Interval);
+        if (TimerIn(*this, timer).Enabled)
+            m_timers.Arm(timer, TimerIn(*this, timer).Interval);
     }
 }
 
@@ -53,14 +43,9 @@ Field &Form1::MutableField(FieldId field)
     return FieldIn(*this, field);
 }
 
-Form1::Timer &Form1::TimerOf(TimerId timer)
-{
-    return timer == TimerId::Timer1 ? Timer1 : Timer2;
-}
-
 bool Form1::Enabled(TimerId timer) const
 {
-    return (timer == TimerId::Timer1 ? Timer1 : Timer2).Enabled;
+    return TimerIn(*this, timer).Enabled;
 }
 
 void Form1::Edit(FieldId field, const Text &proposed)
@@ -123,7 +108,7 @@ void Form1::KeyPress(char32_t KeyAscii)
 
 void Form1::TimerFired(TimerId timer)
 {
-    if (!TimerOf(timer).Enabled)
+    if (!TimerIn(*this, timer).Enabled)
         return;
     const Run run(*this);
     if (timer == TimerId::Timer1)
@@ -144,10 +129,7 @@ void Form1::Write(FieldId field, const Text &text)
 
 void Form1::SetText2Limit(int limit)
 {
-    if (Text2.limit == limit)
-        return;
     Text2.limit = limit;
-    m_view.ShowLimit(FieldId::Text2, limit);
 }
 
 void Form1::SetLabel4(const Text &text)
@@ -158,7 +140,7 @@ void Form1::SetLabel4(const Text &text)
 
 void Form1::SetEnabled(TimerId timer, bool enabled)
 {
-    Timer &target = TimerOf(timer);
+    Timer &target = TimerIn(*this, timer);
     target.Enabled = enabled;
     m_timers.Arm(timer, enabled ? std::optional(target.Interval) : std::nullopt);
 }

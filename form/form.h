@@ -1,85 +1,16 @@
 #pragma once
 
+#include "form/attention.h"
+#include "form/field.h"
+#include "form/form_view.h"
 #include "form/int16.h"
-#include "form/services.h"
+#include "form/texts.h"
+#include "form/timer_host.h"
+#include "form/working_values.h"
 
 #include <chrono>
 #include <optional>
 #include <string_view>
-
-enum class FieldId { Text1, Text2, Text3 };
-enum class TimerId { Timer1, Timer2 };
-
-inline constexpr std::u32string_view kDecimalPrompt = U"Please enter only numbers from 0 to 9 !!";
-inline constexpr std::u32string_view kHexadecimalPrompt =
-    U"Please enter 0,1,2,3,4,5,6,7,8,9 or A,B,C,D,E,F !!! Nothing else is allowed !!";
-inline constexpr std::u32string_view kBinaryPrompt = U"Please enter only 0 or 1 !!";
-inline constexpr std::u32string_view kCalculationError = U"Calculation Error !!";
-inline constexpr std::u32string_view kIncalculable = U"incalculable !";
-
-inline constexpr std::u32string_view kContactAddress = U"valtry@example.com";
-inline constexpr std::u32string_view kGreeting =
-    U"Another Kormun Production Greetz To All Members !";
-// Label4 opens with the contact line; the timers later show it with two blanks first.
-Text StartBanner();
-Text ContactLine();
-
-struct Field {
-    Text text;
-    int limit = 0;
-    int tabIndex = 0;
-};
-
-// What the window shows of the form. Every program write reaches it at once, before
-// the written field's change handler runs.
-class FormView {
-public:
-    virtual void ShowText(FieldId field, const Text &text, int caret) = 0;
-    virtual void ShowLimit(FieldId field, int limit) = 0;
-    virtual void ShowBanner(const Text &text) = 0;
-
-protected:
-    ~FormView() = default;
-};
-
-// The modal message titled "ATTENTION PLEASE !!!" with one OK button. It returns
-// once the user has dismissed it.
-class Attention {
-public:
-    virtual void ShowAttention(const Text &prompt) = 0;
-
-protected:
-    ~Attention() = default;
-};
-
-// The timers and the clock. Arm asks for one call of Form1::TimerFired after the
-// given time, replacing any earlier request for that timer; nullopt cancels it.
-class TimerHost {
-public:
-    virtual void Arm(TimerId timer, std::optional<std::chrono::milliseconds> after) = 0;
-    // Seconds since some fixed moment, at sub-second resolution, never going back.
-    virtual double Seconds() = 0;
-
-protected:
-    ~TimerHost() = default;
-};
-
-// The handlers' working values, one set per handler run: a run that is interrupted
-// by a nested run (a field write raising a change handler, an event handled while a
-// message is shown) finds its own values as it left them.
-struct WorkingValues {
-    double Number = 0;
-    double Power = 0;
-    double Product = 0;
-    Text Result;
-    double Total = 0;
-    double Scratch = 0;
-    Int16 Counter;
-    Int16 Keep;
-    Int16 Index;
-    Text Rest;
-    Text Piece;
-};
 
 // The converter form: three fields showing one number in decimal (Text1),
 // hexadecimal (Text2) and binary (Text3), the banner label, two timers, and the
@@ -104,11 +35,10 @@ public:
     FieldId Focused() const { return m_focused; }
     const Text &Label4() const { return m_label4; }
     bool Enabled(TimerId timer) const;
-    // How deeply handler runs are nested right now, and the most seen so far.
-    int Depth() const { return m_depth; }
-    int DeepestDepth() const { return m_deepest; }
 
 private:
+    friend struct FormProbe; // tests read the nesting depth
+
     struct Timer {
         bool Enabled = false;
         std::chrono::milliseconds Interval{1};
@@ -129,7 +59,11 @@ private:
         }
         return self.Text3;
     }
-    Timer &TimerOf(TimerId timer);
+    template <typename Self>
+    static auto &TimerIn(Self &self, TimerId timer)
+    {
+        return timer == TimerId::Timer1 ? self.Timer1 : self.Timer2;
+    }
 
     // A program write: shown whole, whatever the limit, and the field's change
     // handler runs at once, nested, when the text changed.
@@ -151,6 +85,9 @@ private:
     // Steps shared by the three change handlers: a field whose last character is not
     // accepted shows the prompt and loses that character.
     void CheckLastCharacter(FieldId field, bool (*accepted)(char32_t), std::u32string_view prompt);
+    // One turn of the banner, shared by the two timer handlers: shows the line, holds
+    // it for DwellSeconds, then hands over from this timer to the other.
+    void BannerTurn(TimerId own, TimerId next, const Text &line);
     // Holds the banner for DwellSeconds without blocking: re-arms the holding timer for
     // the rest of the hold and says whether time remains.
     bool HoldPending(TimerId timer);

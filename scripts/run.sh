@@ -7,4 +7,4 @@ install_missing "${BUILD_PACKAGES[@]}"
 
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCONVERTER_TESTS=OFF >/dev/null
 cmake --build build/release --target converter -j "$(nproc)"
-exec build/release/window/oxbrin-converter
+exec build/release/oxbrin-converter

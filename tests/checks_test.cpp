@@ -1,3 +1,4 @@
+#include "tests/form_probe.h"
 #include "tests/recorder.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ TEST(LastCharacterChecks, PromptComesBeforeTheCharacterIsTakenOff)
     EXPECT_EQ(bench.recorder.log,
               (std::vector<std::string>{"prompt " + kDecimal, "Text1 <- a", "prompt " + kDecimal,
                                         "Text1 <- "}));
-    EXPECT_EQ(bench.form.DeepestDepth(), 3);
+    EXPECT_EQ(FormProbe::DeepestDepth(bench.form), 3);
 }
 
 } // namespace

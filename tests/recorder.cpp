@@ -55,11 +55,8 @@ void Recorder::ShowText(FieldId field, const Text &text, int caret)
 {
     log.push_back(NameOf(field) + " <- " + Utf8(text));
     lastCaret = caret;
-}
-
-void Recorder::ShowLimit(FieldId field, int limit)
-{
-    log.push_back(NameOf(field) + " limit " + std::to_string(limit));
+    if (whileWriting)
+        whileWriting(field);
 }
 
 void Recorder::ShowBanner(const Text &text)

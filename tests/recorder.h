@@ -19,13 +19,13 @@ std::string NameOf(FieldId field);
 class Recorder final : public FormView, public Attention, public TimerHost {
 public:
     void ShowText(FieldId field, const Text &text, int caret) override;
-    void ShowLimit(FieldId field, int limit) override;
     void ShowBanner(const Text &text) override;
     void ShowAttention(const Text &prompt) override;
     void Arm(TimerId timer, std::optional<std::chrono::milliseconds> after) override;
     double Seconds() override { return now; }
 
-
+    // Runs inside ShowText, after the write is logged (a test reads the form's state there).
+    std::function<void(FieldId field)> whileWriting;
     // Runs inside ShowAttention, as events handled while the message box is open.
     std::function<void(const Text &prompt)> whileShown;
 

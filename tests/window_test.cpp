@@ -1,19 +1,29 @@
 #include "form/form.h"
+#include "tests/manual_timers.h"
+#include "window/attention_box.h"
 #include "window/converter_window.h"
+#include "window/form_binding.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
+#include <QContextMenuEvent>
 #include <QFontInfo>
+#include <QImage>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 
 #include <array>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -51,6 +61,45 @@ private:
 };
 
 const QString kDigitsOnly = "Please enter only numbers from 0 to 9 !!";
+const QString kBinaryOnly = "Please enter only 0 or 1 !!";
+const QString kGreetingText = "Another Kormun Production Greetz To All Members !";
+const QString kContact = "  Email at : valtry@example.com";
+constexpr QColor kLineGreen{0, 64, 0};
+
+// The window and the form as the program wires them, with time that only moves when
+// a test moves it. Members are torn down in reverse: the binding first.
+struct Session {
+    ConverterWindow window;
+    AttentionBox attention{window};
+    ManualTimers timers;
+    Form1 form{window, attention, timers};
+    FormBinding binding{window, form};
+};
+
+// The brightest pure green drawn in an image (text is drawn smoothed, so its full
+// colour shows only where a glyph covers a whole pixel).
+QColor Brightest(const QImage &image)
+{
+    QColor best(Qt::black);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() == 0 && c.blue() == 0 && c.green() > best.green())
+                best = c;
+        }
+    }
+    return best;
+}
+
+int Count(const QImage &image, const QColor &colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+    }
+    return count;
+}
 
 } // namespace
 
@@ -58,36 +107,77 @@ class WindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ConverterWindow> window;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<Session> session;
+    ConverterWindow *window = nullptr; // the session's
+    Form1 *form = nullptr;             // the session's
 
-    void Open(double clockSpeed)
+    void Open()
     {
-        form.reset();
-        window = std::make_unique<ConverterWindow>(clockSpeed);
-        form = std::make_unique<Form1>(*window, *window, *window);
-        window->Bind(*form);
+        session.reset();
+        session = std::make_unique<Session>();
+        window = &session->window;
+        form = &session->form;
         window->Form_Load();
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
         window->activateWindow();
         form->Start();
     }
     QLineEdit *Field(const char *name) { return window->findChild<QLineEdit *>(name); }
     QLabel *Label(const char *name) { return window->findChild<QLabel *>(name); }
+    QImage Grab() { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    void Wait(double seconds) { session->timers.Advance(*form, seconds); }
     // The form and the widget must always agree on a field's text.
     void VerifyInStep()
     {
         for (const FieldId field : {FieldId::Text1, FieldId::Text2, FieldId::Text3})
             QCOMPARE(window->FieldWidget(field)->text(), ToQString(form->FieldOf(field).text));
     }
+    QStringList Texts()
+    {
+        return {Field("Text1")->text(), Field("Text2")->text(), Field("Text3")->text()};
+    }
+    void Convert(const char *name, const QString &keys)
+    {
+        QLineEdit *edit = Field(name);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, keys);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    // Runs the standard context menu of a field and picks one of its entries.
+    void PickFromMenu(QLineEdit *edit, const QString &entry)
+    {
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&poll, entry] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            poll.stop();
+            QAction *action = nullptr;
+            for (QAction *each : menu->actions()) {
+                if (each->objectName() == entry || each->text().startsWith(entry))
+                    action = each;
+            }
+            menu->close();
+            QVERIFY(action && action->isEnabled());
+            action->trigger();
+        });
+        poll.start();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                edit->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(edit, &event);
+    }
 
 private slots:
-    void init() { Open(1.0); }
+    void init() { Open(); }
     void cleanup()
     {
-        form.reset();
-        window.reset();
+        session.reset();
+        window = nullptr;
+        form = nullptr;
     }
 
     void geometry_data()
@@ -135,7 +225,8 @@ private slots:
         QCOMPARE(frame.y() - screen.y(), (screen.height() - frame.height()) / 2);
     }
 
-    void textsTooltipsAndColours_data()
+    // Each label shows its text in its own green, and the lines show through it.
+    void labelsAsDrawn_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
@@ -147,15 +238,33 @@ private slots:
         QTest::newRow("Label6") << "Label6" << ">> Oxbrin Converter <<" << QColor(0, 192, 0);
         QTest::newRow("Label4") << "Label4" << "Email at : valtry@example.com" << QColor(0, 255, 0);
     }
-    void textsTooltipsAndColours()
+    void labelsAsDrawn()
     {
         QFETCH(QString, name);
         QFETCH(QString, text);
         QFETCH(QColor, colour);
         QLabel *label = Label(name.toLatin1().constData());
         QCOMPARE(label->text(), text);
-        QCOMPARE(label->palette().color(QPalette::WindowText), colour);
-        QVERIFY(!label->autoFillBackground());
+        const QImage drawn = Grab().copy(label->geometry());
+        QVERIFY2(std::abs(Brightest(drawn).green() - colour.green()) <= 8,
+                 qPrintable(Brightest(drawn).name()));
+        if (name != "Label2") // the one label that no line crosses
+            QVERIFY(Count(drawn, kLineGreen) > 0);
+    }
+
+    // The fields are black inside with green digits, and the lines are dark green.
+    void fieldsAndLinesAsDrawn()
+    {
+        // Text2 has no caret to draw.
+        const QRect empty = Field("Text2")->geometry().adjusted(3, 3, -3, -3);
+        QCOMPARE(Count(Grab().copy(empty), Qt::black), empty.width() * empty.height());
+        QLineEdit *edit = Field("Text1");
+        const QRect inside = edit->geometry().adjusted(3, 3, -3, -3);
+        QTest::keyClicks(edit, "8888888888");
+        const QImage field = Grab().copy(inside);
+        QVERIFY2(Brightest(field).green() >= 240, qPrintable(Brightest(field).name()));
+        QVERIFY(Count(field, Qt::black) > inside.width() * inside.height() / 2);
+        QVERIFY(Count(Grab(), kLineGreen) > 200);
     }
 
     void fieldsLookAndAnnounce_data()
@@ -178,8 +287,6 @@ private slots:
         QCOMPARE(edit->toolTip(), tooltip);
         QCOMPARE(edit->accessibleName(), accessibleName);
         QCOMPARE(edit->accessibleDescription(), tooltip);
-        QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::black));
-        QCOMPARE(edit->palette().color(QPalette::Text), QColor(0, 255, 0));
     }
 
     void captionsUseAHeavyCondensedFace()
@@ -413,47 +520,174 @@ private slots:
         VerifyInStep();
     }
 
-    void bannerAlternates()
+    void bannerAlternatesEveryFourSeconds()
     {
-        Open(20.0); // a hold of four seconds passes in a fifth of a second
         QLabel *banner = Label("Label4");
-        const QString greeting = "Another Kormun Production Greetz To All Members !";
-        const QString contact = "  Email at : valtry@example.com";
-        QTRY_COMPARE_WITH_TIMEOUT(banner->text(), greeting, 100);
-        QTRY_COMPARE_WITH_TIMEOUT(banner->text(), contact, 1000);
-        QTRY_COMPARE_WITH_TIMEOUT(banner->text(), greeting, 1000);
+        QCOMPARE(banner->text(), QString("Email at : valtry@example.com"));
+        Wait(0.001);
+        QCOMPARE(banner->text(), kGreetingText);
+        Wait(3.99);
+        QCOMPARE(banner->text(), kGreetingText);
+        Wait(0.02);
+        QCOMPARE(banner->text(), kContact);
+        Wait(3.99);
+        QCOMPARE(banner->text(), kContact);
+        Wait(0.02);
+        QCOMPARE(banner->text(), kGreetingText);
     }
 
-    void bannerKeepsItsRhythmWhileABoxIsOpen()
+    // The fields answer while the banner holds, and the rhythm goes on while a message
+    // box is open.
+    void bannerKeepsItsRhythmWhileTheFieldsAreUsed()
     {
-        Open(20.0);
         QLabel *banner = Label("Label4");
-        QStringList seen;
+        Wait(0.001);
+        Convert("Text1", "16");
+        QCOMPARE(Field("Text2")->text(), QString("10"));
+        QStringList seen{banner->text()};
         BoxAnswerer answerer;
         answerer.holdOpen = [&] {
-            if (seen.isEmpty() || seen.back() != banner->text())
+            Wait(1.0);
+            if (seen.back() != banner->text())
                 seen << banner->text();
             return seen.size() < 3;
         };
         QTest::keyClicks(Field("Text1"), "x");
-        QVERIFY(seen.size() >= 3);
-        QCOMPARE(Field("Text1")->text(), QString());
+        QCOMPARE(seen, (QStringList{kGreetingText, kContact, kGreetingText}));
+        QCOMPARE(Field("Text1")->text(), QString("16"));
     }
 
-    // Real time: the greeting stays about four seconds, and the fields answer meanwhile.
-    void bannerHoldsFourRealSeconds()
+    // Every way a field's text can change reaches the form as an edit: bounded by the
+    // limit, checked on its last character, and what Enter then converts.
+    void everyWayInReachesTheForm_data()
     {
-        QLabel *banner = Label("Label4");
-        const QString greeting = "Another Kormun Production Greetz To All Members !";
-        QTRY_COMPARE_WITH_TIMEOUT(banner->text(), greeting, 200);
-        QElapsedTimer held;
-        held.start();
-        QTest::keyClicks(Field("Text1"), "16");
-        QTest::keyClick(Field("Text1"), Qt::Key_Return);
-        QCOMPARE(Field("Text2")->text(), QString("10"));
-        QTRY_VERIFY_WITH_TIMEOUT(banner->text() != greeting, 5000);
-        QVERIFY2(held.elapsed() >= 3900 && held.elapsed() <= 4400,
-                 qPrintable(QString::number(held.elapsed())));
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QStringList>("prompts");
+        QTest::addColumn<QString>("shown");    // the field's text before Enter
+        QTest::addColumn<QStringList>("texts"); // Text1, Text2, Text3 after Enter
+        const qint64 hex = 0x123456789ABC;
+        struct Case {
+            const char *name;
+            const char *field;
+            QString input;
+            QStringList prompts;
+            QString shown;
+            QStringList texts;
+        };
+        const Case cases[] = {
+            {"255 into Text1", "Text1", "255", {}, "255", {"255", "FF", "11111111"}},
+            {"1x into Text3", "Text3", "1x", {kBinaryOnly}, "1", {"1", "incalculable !", "1"}},
+            {"15 hexadecimal digits into Text2", "Text2", "123456789ABCDEF", {}, "123456789ABC",
+             {QString::number(hex), "123456789ABC", QString::number(hex, 2).rightJustified(48, '0')}},
+        };
+        for (const char *way : {"typed", "Ctrl+V", "context-menu paste", "dropped",
+                                "input-method commit", "accessible text set",
+                                "accessible text inserted"}) {
+            for (const Case &c : cases) {
+                QTest::addRow("%s, %s", c.name, way)
+                    << way << c.field << c.input << c.prompts << c.shown << c.texts;
+            }
+        }
+    }
+    void everyWayInReachesTheForm()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, field);
+        QFETCH(QString, input);
+        QFETCH(QStringList, prompts);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, texts);
+        Convert("Text1", "56"); // something to convert from if the edit went astray
+        QLineEdit *edit = Field(field.toLatin1().constData());
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QCOMPARE(edit->text(), QString());
+
+        BoxAnswerer answerer;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+        if (way == "typed") {
+            for (const QChar c : input)
+                QTest::keyClick(edit, c.toLatin1());
+        } else if (way == "Ctrl+V") {
+            QApplication::clipboard()->setText(input);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == "context-menu paste") {
+            QApplication::clipboard()->setText(input);
+            PickFromMenu(edit, "&Paste");
+        } else if (way == "dropped") {
+            QMimeData data;
+            data.setText(input);
+            QDragEnterEvent enter(QPoint(2, 5), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(edit, &enter);
+            QDropEvent drop(QPointF(2, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(edit, &drop);
+        } else if (way == "input-method commit") {
+            QInputMethodEvent commit;
+            commit.setCommitString(input);
+            QApplication::sendEvent(edit, &commit);
+        } else if (way == "accessible text set") {
+            accessible->setText(QAccessible::Value, input);
+        } else {
+            accessible->editableTextInterface()->insertText(0, input);
+        }
+        QCOMPARE(answerer.prompts, prompts);
+        QCOMPARE(edit->text(), shown);
+        VerifyInStep();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(Texts(), texts);
+    }
+
+    void undoTakesBackAnEditCutToTheLimit()
+    {
+        QLineEdit *edit = Field("Text1");
+        QTest::keyClicks(edit, "12");
+        QApplication::clipboard()->setText("3456789012345");
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QString("1234567890"));
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QString("12"));
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(edit->text(), QString("1234567890"));
+        PickFromMenu(edit, "edit-undo");
+        QCOMPARE(edit->text(), QString("12"));
+        PickFromMenu(edit, "edit-redo");
+        QCOMPARE(edit->text(), QString("1234567890"));
+        VerifyInStep();
+    }
+
+    void aRefusedCharacterLeavesTheHistoryAlone()
+    {
+        BoxAnswerer answerer;
+        QLineEdit *edit = Field("Text3");
+        QTest::keyClicks(edit, "10a");
+        QCOMPARE(answerer.prompts, QStringList{kBinaryOnly});
+        QCOMPARE(edit->text(), QString("10"));
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QString("1"));
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QString());
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(edit->text(), QString("1"));
+        QCOMPARE(answerer.prompts.size(), 1);
+        VerifyInStep();
+    }
+
+    // A conversion's write replaces the text the field's history led to.
+    void aProgramWriteStartsANewHistory()
+    {
+        QTest::keyClicks(Field("Text3"), "11");
+        Convert("Text1", "5");
+        QLineEdit *edit = Field("Text3");
+        QCOMPARE(edit->text(), QString("101"));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QString("101"));
+        QVERIFY(!session->binding.CanUndo(FieldId::Text3));
     }
 };
 

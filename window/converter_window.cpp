@@ -1,16 +1,14 @@
 #include "window/converter_window.h"
 
+#include "form/texts.h"
 #include "window/look.h"
 
-#include <QApplication>
-#include <QKeyEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +62,7 @@ QString ToQString(const Text &text)
     return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-ConverterWindow::ConverterWindow(double clockSpeed) : m_clockSpeed(clockSpeed)
+ConverterWindow::ConverterWindow()
 {
     setObjectName("Form1");
     setWindowTitle("Oxbrin Converter");
@@ -92,18 +90,6 @@ ConverterWindow::ConverterWindow(double clockSpeed) : m_clockSpeed(clockSpeed)
              {960, 480, 1455, 285});
     AddField(FieldId::Text3, "Text3", "Type a binary number and press \"Enter\"...", "binary",
              {120, 1320, 4455, 285});
-
-    for (const TimerId timer : {TimerId::Timer1, TimerId::Timer2}) {
-        auto *qtimer = new QTimer(this);
-        qtimer->setSingleShot(true);
-        qtimer->setTimerType(Qt::PreciseTimer);
-        connect(qtimer, &QTimer::timeout, this, [this, timer] {
-            if (m_form)
-                m_form->TimerFired(timer);
-        });
-        m_timers.at(Index(timer)) = qtimer;
-    }
-    m_clock.start();
 }
 
 QLabel *ConverterWindow::AddLabel(const char *name, const QString &text, QColor colour, QRect twips)
@@ -137,11 +123,6 @@ QLineEdit *ConverterWindow::AddField(FieldId field, const char *name, const QStr
     // The form bounds what the user adds, counting characters; the widget's own
     // limit counts UTF-16 units and would cut the program's longer numbers.
     edit->setMaxLength(32767);
-    edit->installEventFilter(this);
-    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
-        if (m_form)
-            m_form->Edit(field, ToText(text));
-    });
     m_fields.at(Index(field)) = edit;
     return edit;
 }
@@ -166,23 +147,6 @@ void ConverterWindow::Dress()
     for (QLabel *caption : m_captions)
         caption->setFont(ImpactFont(9.75));
     m_maker->setFont(ImpactFont(14.25));
-}
-
-void ConverterWindow::Bind(Form1 &form)
-{
-    m_form = &form;
-    std::array<FieldId, 3> order{FieldId::Text1, FieldId::Text2, FieldId::Text3};
-    std::sort(order.begin(), order.end(), [&form](FieldId a, FieldId b) {
-        return form.FieldOf(a).tabIndex < form.FieldOf(b).tabIndex;
-    });
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const FieldId field = order.at(i);
-        ShowText(field, form.FieldOf(field).text, TextLength(form.FieldOf(field).text));
-        if (i > 0)
-            setTabOrder(FieldWidget(order.at(i - 1)), FieldWidget(field));
-    }
-    ShowBanner(form.Label4());
-    FieldWidget(form.Focused())->setFocus();
 }
 
 void ConverterWindow::Form_Load()
@@ -210,43 +174,9 @@ void ConverterWindow::ShowText(FieldId field, const Text &text, int caret)
     edit->setCursorPosition(static_cast<int>(ToQString(before).size()));
 }
 
-void ConverterWindow::ShowLimit(FieldId /*field*/, int /*limit*/)
-{
-    // Nothing to show: the form applies the limits to every edit itself, counting
-    // characters, and the widget keeps no limit of its own.
-}
-
 void ConverterWindow::ShowBanner(const Text &text)
 {
     m_label4->setText(ToQString(text));
-}
-
-void ConverterWindow::ShowAttention(const Text &prompt)
-{
-    QMessageBox box(QMessageBox::NoIcon, "ATTENTION PLEASE !!!", ToQString(prompt), QMessageBox::Ok,
-                    this);
-    box.setObjectName("Attention");
-    QWidget *focused = QApplication::focusWidget();
-    box.exec();
-    // Without a window manager nobody gives the focus back once the box is gone.
-    activateWindow();
-    if (focused && isAncestorOf(focused))
-        focused->setFocus();
-}
-
-void ConverterWindow::Arm(TimerId timer, std::optional<std::chrono::milliseconds> after)
-{
-    QTimer *qtimer = m_timers.at(Index(timer));
-    if (!after) {
-        qtimer->stop();
-        return;
-    }
-    qtimer->start(static_cast<int>(std::ceil(static_cast<double>(after->count()) / m_clockSpeed)));
-}
-
-double ConverterWindow::Seconds()
-{
-    return static_cast<double>(m_clock.nsecsElapsed()) / 1e9 * m_clockSpeed;
 }
 
 void ConverterWindow::paintEvent(QPaintEvent * /*event*/)
@@ -259,27 +189,4 @@ void ConverterWindow::paintEvent(QPaintEvent * /*event*/)
         painter.setPen(i == kDefaultColourLine ? defaultPen : QPen(kLine));
         painter.drawLine(PixelPoint(line.x1, line.y1), PixelPoint(line.x2, line.y2));
     }
-}
-
-bool ConverterWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (!m_form)
-        return false;
-    auto *const found = std::find(m_fields.begin(), m_fields.end(), watched);
-    if (found == m_fields.end())
-        return false;
-    const auto field = static_cast<FieldId>(found - m_fields.begin());
-
-    if (event->type() == QEvent::FocusIn) {
-        m_form->Focus(field);
-    } else if (event->type() == QEvent::KeyPress) {
-        // The form sees the key first; the field still gets it afterwards.
-        const auto *key = static_cast<QKeyEvent *>(event); // NOLINT: the type says it is one
-        m_form->Focus(field);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            m_form->KeyPress(13);
-        else if (!key->text().isEmpty())
-            m_form->KeyPress(key->text().toUcs4().front());
-    }
-    return false;
 }

@@ -4,6 +4,7 @@
 // ending in a character of their notation, holding whole characters only, and
 // handler nesting bounded by the longest text.
 #include "form/form.h"
+#include "tests/form_probe.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +19,6 @@ namespace {
 class Host final : public FormView, public Attention, public TimerHost {
 public:
     void ShowText(FieldId, const Text &, int) override {}
-    void ShowLimit(FieldId, int) override {}
     void ShowBanner(const Text &) override {}
     void ShowAttention(const Text &) override {}
     void Arm(TimerId timer, std::optional<std::chrono::milliseconds> after) override
@@ -168,9 +168,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                             [](char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }))
                 Broken("a field holds half a character");
         }
-        if (form.Depth() != 0)
+        if (FormProbe::Depth(form) != 0)
             Broken("a handler run did not finish");
-        if (static_cast<std::size_t>(form.DeepestDepth()) > longest + 3)
+        if (static_cast<std::size_t>(FormProbe::DeepestDepth(form)) > longest + 3)
             Broken("handler nesting grew past the longest text");
     }
     return 0;

@@ -5,30 +5,37 @@
 #include <chrono>
 #include <cmath>
 
+Text StartBanner()
+{
+    return JoinText(U"Email at : ", Text(kContactAddress));
+}
+
+Text ContactLine()
+{
+    return JoinText(U"  ", StartBanner());
+}
+
 void Form1::Timer1_Timer()
 {
-    if (!m_holding) {
-        SetLabel4(Text(kGreeting));
-        DwellSeconds = 4;
-        DwellStart = static_cast<float>(m_timers.Seconds());
-    }
-    if (HoldPending(TimerId::Timer1))
-        return;
-    SetEnabled(TimerId::Timer1, false);
-    SetEnabled(TimerId::Timer2, true);
+    BannerTurn(TimerId::Timer1, TimerId::Timer2, Text(kGreeting));
 }
 
 void Form1::Timer2_Timer()
 {
+    BannerTurn(TimerId::Timer2, TimerId::Timer1, ContactLine());
+}
+
+void Form1::BannerTurn(TimerId own, TimerId next, const Text &line)
+{
     if (!m_holding) {
-        SetLabel4(ContactLine());
+        SetLabel4(line);
         DwellSeconds = 4;
         DwellStart = static_cast<float>(m_timers.Seconds());
     }
-    if (HoldPending(TimerId::Timer2))
+    if (HoldPending(own))
         return;
-    SetEnabled(TimerId::Timer2, false);
-    SetEnabled(TimerId::Timer1, true);
+    SetEnabled(own, false);
+    SetEnabled(next, true);
 }
 
 // A hold keeps its timer's handler unfinished until DwellSeconds have passed since

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "form/form.h"
+#include "window/attention_box.h"
+#include "window/converter_window.h"
+#include "window/form_binding.h"
+#include "window/qt_timers.h"
+
+// The whole program: the window, its message box and timers, the form they serve and
+// the binding between them. Built in this order and torn down in the reverse one, so
+// that nothing is ever called after it is gone: the binding goes first, the window
+// last.
+class Converter {
+public:
+    Converter() = default;
+
+    // Centres the window, shows it and starts the form's timers.
+    void Show();
+
+    ConverterWindow &Window() { return m_window; }
+
+private:
+    ConverterWindow m_window;
+    AttentionBox m_attention{m_window};
+    QtTimers m_timers{m_form};
+    Form1 m_form{m_window, m_attention, m_timers};
+    FormBinding m_binding{m_window, m_form};
+};
