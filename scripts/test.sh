@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the core and window suites and the smoke
 # test, the same again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# clang-tidy and cppcheck, a bounded fuzz run (FUZZ_SECONDS, default 60), and the
+# clang-tidy and cppcheck, a fuzz run with a fixed seed (FUZZ_RUNS, default 100000), and the
 # desktop entry and AppStream checks. Under CI (CI=true), or with INSTALL_CHECK=1, it
 # also builds the Debian package, installs it, runs the smoke test against the
 # installed program and removes the package again.
@@ -24,8 +24,8 @@ echo "== static checks"
 bash scripts/lint.sh build/test 2>&1 | grep -v -E '^[0-9]+ warnings generated\.$'
 desktop-file-validate packaging/com.example.OxbrinConverter.desktop
 appstreamcli validate --no-net packaging/com.example.OxbrinConverter.metainfo.xml
-echo "== fuzzing for ${FUZZ_SECONDS:-60} s"
-bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+echo "== fuzzing: ${FUZZ_RUNS:-100000} runs with a fixed seed"
+bash scripts/fuzz.sh "${FUZZ_RUNS:-100000}"
 
 if [ "${CI:-}" = true ] || [ "${INSTALL_CHECK:-}" = 1 ]; then
     echo "== the installed package"
