@@ -28,20 +28,54 @@ echo "== fuzzing: ${FUZZ_RUNS:-100000} runs with a fixed seed"
 bash scripts/fuzz.sh "${FUZZ_RUNS:-100000}"
 
 if [ "${CI:-}" = true ] || [ "${INSTALL_CHECK:-}" = 1 ]; then
-    echo "== the installed package"
+    echo "== the package"
+    install_missing lintian devscripts reuse
     sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    (cd build/test && cpack >/dev/null)
-    "${sudo[@]}" apt-get install -y -q "$(pwd)/build/test/oxbrin-converter_1.0.0_amd64.deb" >/dev/null
-    desktop-file-validate /usr/share/applications/com.example.OxbrinConverter.desktop
-    appstreamcli validate --no-net /usr/share/metainfo/com.example.OxbrinConverter.metainfo.xml
-    test -f /usr/share/icons/hicolor/32x32/apps/com.example.OxbrinConverter.png
-    installed=0
-    xvfb-run -a -s "-screen 0 1024x768x24" tests/smoke_test.sh /usr/bin/oxbrin-converter \
-        build/test/tests/wm_close build/test/installed-screenshot.png || installed=$?
-    "${sudo[@]}" apt-get remove -y -q oxbrin-converter >/dev/null
-    [ "$installed" -eq 0 ]
+    rm -f build/test/*.deb
+    (cd build/test && cpack >/dev/null 2>&1) || (cd build/test && cpack)
+    debs=(build/test/*_"$(dpkg --print-architecture)".deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ]
+    deb=$(pwd)/${debs[0]}
+    # The package's copyright file is made from the REUSE data.
+    reuse lint --quiet || reuse lint
+    tags=$(lintian --pedantic -I --fail-on error,warning,info,pedantic "$deb" 2>&1) || {
+        echo "$tags"
+        exit 1
+    }
+    tags=$(grep -v '^running with root privileges' <<<"$tags" || true)
+    echo "lintian --pedantic -I: ${tags:-no tags}"
+    unpacked=$(mktemp -d)
+    dpkg-deb -x "$deb" "$unpacked"
+    # Fortified calls: lintian's tag above, overridden with its reason. Control-flow
+    # protection is not among Debian 12's default flags.
+    hardening-check --nofortify --nocfprotection "$unpacked/usr/bin/oxbrin-converter"
+    rm -rf "$unpacked"
+
+    echo "== the installed package"
+    # Installing would replace a copy the user has, and the removal at the end
+    # would leave none: with one installed, this check is left out.
+    previous=$(dpkg-query -W -f='${db:Status-Status} ${Version}' oxbrin-converter 2>/dev/null || true)
+    if [ -n "$previous" ] && [ "${previous%% *}" != not-installed ]; then
+        echo "skipped: this machine has oxbrin-converter ${previous#* } (${previous%% *}), which this" \
+            "check would replace and then remove"
+    else
+        remove_package() { "${sudo[@]}" apt-get purge -y -q oxbrin-converter >/dev/null; }
+        trap remove_package EXIT
+        trap 'exit 1' INT TERM HUP
+        "${sudo[@]}" apt-get install -y -q "$deb" >/dev/null
+        desktop-file-validate /usr/share/applications/com.example.OxbrinConverter.desktop
+        appstreamcli validate --no-net /usr/share/metainfo/com.example.OxbrinConverter.metainfo.xml
+        test -f /usr/share/icons/hicolor/32x32/apps/com.example.OxbrinConverter.png
+        test -f /usr/share/man/man1/oxbrin-converter.1.gz
+        test -f /usr/share/doc/oxbrin-converter/copyright
+        xvfb-run -a -s "-screen 0 1024x768x24" tests/smoke_test.sh /usr/bin/oxbrin-converter \
+            build/test/tests/wm_close build/test/installed-screenshot.png
+        trap - EXIT INT TERM HUP
+        remove_package
+    fi
 fi
+[ "${CI:-}" != true ] || bash scripts/repro.sh
 
 echo "== tests with sanitizers"
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
