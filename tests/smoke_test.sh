@@ -181,8 +181,9 @@ handles_signal() { # handles_signal PID NUMBER: the process has a handler for th
 }
 signals_from_start() {
     local log=$scratch/strace.log
+    # LeakSanitizer, in a sanitizer build, cannot work under strace.
     launch strace -f -qq -o "$log" -e trace=rt_sigaction,connect \
-        env --default-signal=INT,HUP,TERM
+        env --default-signal=INT,HUP,TERM ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     start=$(date +%s%N)
     kill -TERM "$(xdotool getwindowpid "$window")" # strace ends with the program's status
     wait_exit
