@@ -351,6 +351,7 @@ scale2_numbers() {
     shown_whole Decimal 281474976710655 "${decimal[@]}" "${hexa[@]:0:2}"
     shown_whole Hexa FFFFFFFFFFFF "${hexa[@]}" "${decimal[@]:0:2}"
     shown_whole Binary "$(printf '1%.0s' $(seq 48))" "${binary[@]}" "${hexa[@]:0:2}"
+    cp "$scratch/Binary-End.png" "$screenshot"
 }
 # shown_whole NAME TEXT CLICK_X CLICK_Y X Y WIDTH HEIGHT ELSEWHERE_X ELSEWHERE_Y
 shown_whole() {
