@@ -1,35 +1,17 @@
 #include "window/converter.h"
+#include "window/display.h"
 #include "window/termination.h"
 
 #include <QApplication>
 
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-// Qt aborts when it cannot reach a display; say so plainly instead.
-bool HasDisplay()
-{
-    const auto set = [](const char *name) {
-        const char *value = std::getenv(name);
-        return value && *value;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
-    if (!HasDisplay()) {
-        static_cast<void>(
-            std::fputs("converter: no display to open the window on (DISPLAY is not set); "
-                       "on a machine without one, run it under xvfb-run\n",
-                       stderr));
-        return 1;
-    }
+    EndOnTerminationSignals();
+    // The desktop entry's id, by which a Wayland compositor finds the icon.
+    QGuiApplication::setDesktopFileName("com.example.OxbrinConverter");
+    ExitCleanlyWithoutDisplay();
     QApplication app(argc, argv);
+    DisplayOpened();
     Converter converter;
     QuitOnTerminationSignals(converter.Window());
     converter.Show();

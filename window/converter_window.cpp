@@ -2,6 +2,7 @@
 
 #include "form/texts.h"
 #include "window/look.h"
+#include "window/placement.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -153,13 +154,15 @@ void ConverterWindow::Form_Load()
 {
     const QRect screen =
         (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
-    winId(); // the native window knows its frame, where the platform can tell it this early
-    const QSize outer = frameGeometry().size();
+    const QMargins frame = FrameBeforeMapping(*this);
+    const QSize outer = size().grownBy(frame);
     // In twips, as reals, then back to pixels.
     const double left = (screen.width() * kTwipsPerPixel - outer.width() * kTwipsPerPixel) / 2;
     const double top = (screen.height() * kTwipsPerPixel - outer.height() * kTwipsPerPixel) / 2;
-    move(screen.x() + static_cast<int>(std::lround(left / kTwipsPerPixel)),
-         screen.y() + static_cast<int>(std::lround(top / kTwipsPerPixel)));
+    const QPoint outerTopLeft(screen.x() + static_cast<int>(std::lround(left / kTwipsPerPixel)),
+                              screen.y() + static_cast<int>(std::lround(top / kTwipsPerPixel)));
+    // Placed by its client area, inside where the frame is to be.
+    setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), size()));
 }
 
 void ConverterWindow::ShowText(FieldId field, const Text &text, int caret)

@@ -3,27 +3,57 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-int g_signalPipe[2] = {-1, -1}; // NOLINT: written by the signal handler
+// Read by the signal handler, which may run on any of Qt's threads.
+int g_signalPipe[2] = {-1, -1};       // NOLINT: set once, before the handler is installed
+std::atomic<bool> g_loopHears{false}; // NOLINT
+bool g_installed = false;             // NOLINT: main thread only
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads it");
 
 extern "C" void OnTerminationSignal(int /*signal*/)
 {
+    // Only async-signal-safe work here: end at once while there is nothing to tear
+    // down cleanly, else wake the event loop through the pipe.
+    if (!g_loopHears.load())
+        ::_exit(0);
     const char byte = 1;
-    // Only async-signal-safe work here: wake the event loop through the pipe.
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
 }
 
 } // namespace
 
+void EndOnTerminationSignals()
+{
+    if (g_installed)
+        return;
+    g_installed = true;
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        g_signalPipe[0] = g_signalPipe[1] = -1;
+    struct sigaction action = {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        // A signal ignored from the start stays ignored: nohup ignores SIGHUP, and a
+        // shell ignores SIGINT for the jobs it starts in the background.
+        struct sigaction inherited = {};
+        if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
 void QuitOnTerminationSignals(QObject &owner)
 {
-    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
+    EndOnTerminationSignals();
+    if (g_signalPipe[0] < 0)
+        return; // without the pipe, a signal keeps ending the process at once
     auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &owner);
     QObject::connect(notifier, &QSocketNotifier::activated, &owner, [] {
         char byte = 0;
@@ -31,10 +61,5 @@ void QuitOnTerminationSignals(QObject &owner)
         }
         QCoreApplication::exit(0);
     });
-    struct sigaction action = {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(signal, &action, nullptr);
+    g_loopHears.store(true);
 }

@@ -2,7 +2,12 @@
 
 class QObject;
 
-// Ends the program cleanly, with exit status 0, on SIGTERM, SIGINT or SIGHUP: every
-// event loop returns, a message box's included, and the window is destroyed as on
-// a normal close.
+// Ends the program with exit status 0 on SIGTERM, SIGINT or SIGHUP, unless it was
+// started with the signal ignored. Called first in main: until the event loop can
+// hear the signals, one ends the process at once.
+void EndOnTerminationSignals();
+
+// From here on a termination signal ends the program cleanly: every event loop
+// returns, a message box's included, and the window is destroyed as on a normal
+// close.
 void QuitOnTerminationSignals(QObject &owner);
