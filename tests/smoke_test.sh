@@ -4,7 +4,7 @@
 #   bare     an X display with no window manager (run it inside xvfb-run). The window
 #            appears centred and fixed, 255 and Enter give FF and eight ones through
 #            real X events, it idles, it looks right, and a close or a termination
-#            signal ends it. Also: every display that cannot be opened gives one line
+#            signal ends it; the banner changes every four real seconds. Also: every display that cannot be opened gives one line
 #            and status 1, and a termination signal ends it cleanly from the first
 #            line of main on. This is the default.
 #   openbox  the same X display managed by openbox, which it starts: the outer frame
@@ -320,8 +320,25 @@ bare_only_checks() {
     ticks=$(getconf CLK_TCK)
     cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
     before=$(cpu_ticks)
-    sleep 10
+    # Meanwhile, in real time, the banner's line changes every four seconds: its box
+    # is read off the screen every tenth of a second, which costs the program nothing.
+    local changes=() last="" sum now end=$(($(date +%s%N) + 10000000000))
+    while [ "$(date +%s%N)" -lt "$end" ]; do
+        sum=$(import -window root -crop "145x33+$((X + 160))+$((Y + 56))" rgb:- 2>/dev/null | md5sum)
+        now=$(date +%s%N)
+        [ -n "$last" ] && [ "$sum" != "$last" ] && changes+=("$now")
+        last=$sum
+        sleep 0.1
+    done
     after=$(cpu_ticks)
+    local gaps=() i
+    for ((i = 1; i < ${#changes[@]}; i++)); do
+        gaps+=("$(((changes[i] - changes[i - 1]) / 1000000))")
+    done
+    echo "banner changes $((${#gaps[@]} + 1)) times in 10 s, apart by (ms): ${gaps[*]}"
+    check "the banner changes every four seconds" awk -v gaps="${gaps[*]}" 'BEGIN {
+        n = split(gaps, g, " "); if (n < 1) exit 1
+        for (i = 1; i <= n; i++) if (g[i] < 3600 || g[i] > 4500) exit 1 }'
     percent=$(awk -v t=$((after - before)) -v hz="$ticks" 'BEGIN {printf "%.2f", 100 * t / hz / 10}')
     echo "idle CPU over 10 s: $percent% of a core"
     check "idle CPU under 1%" awk -v p="$percent" 'BEGIN {exit !(p < 1)}'
