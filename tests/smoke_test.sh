@@ -4,9 +4,10 @@
 #   bare     an X display with no window manager (run it inside xvfb-run). The window
 #            appears centred and fixed, 255 and Enter give FF and eight ones through
 #            real X events, it idles, it looks right, and a close or a termination
-#            signal ends it; the banner changes every four real seconds. Also: every display that cannot be opened gives one line
-#            and status 1, and a termination signal ends it cleanly from the first
-#            line of main on. This is the default.
+#            signal ends it; the banner changes every four real seconds. Also:
+#            every display that cannot be opened gives one line and status 1, and
+#            a termination signal ends it cleanly from the first line of main on.
+#            This is the default.
 #   openbox  the same X display managed by openbox, which it starts: the outer frame
 #            is centred, the size fixed, and the conversion, the prompt, a close and
 #            a termination signal work as on the bare display.
