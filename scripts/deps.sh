@@ -17,4 +17,4 @@ install_missing() {
 }
 
 # What building and running the program needs.
-BUILD_PACKAGES=(g++ make cmake qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev fontconfig fonts-dejavu-core)
+BUILD_PACKAGES=(g++ make cmake libicu-dev qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev fontconfig fonts-dejavu-core)

@@ -346,7 +346,7 @@ private slots:
              {{{0, digits.left(10)}, {0, digits.left(12)}, {0, digits.left(51)}}}},
             {"an emoji", true, emoji, {{{1, ""}, {1, ""}, {1, ""}}}},
             {"an emoji typed", false, emoji, {{{1, ""}, {1, ""}, {1, ""}}}},
-            {"e and a combining accent", true, combining, {{{2, ""}, {1, "e"}, {2, ""}}}},
+            {"e and a combining accent", true, combining, {{{1, ""}, {1, ""}, {1, ""}}}},
             {"right-to-left marks", true, rlm,
              {{{1, rlm.left(2)}, {1, rlm.left(2)}, {1, rlm.left(2)}}}},
             {"NUL", true, nul, {{{1, "1"}, {1, "1"}, {1, "1"}}}},
