@@ -42,12 +42,45 @@ public:
         return segmenter;
     }
 
-    // The boundaries of a text that is not plain ASCII, as offsets in code points. The
-    // reference stays valid until the next call on this thread.
+    // The boundaries of a text, as offsets in code points. The reference stays valid
+    // until the next call on this thread.
+    //
+    // Plain ASCII at either end of the text needs no ICU: each of its code points is a
+    // character, and the boundary before the last one at the start is one where
+    // segmentation can begin afresh, since no rule looks back past a plain ASCII code
+    // point. ICU is asked about the rest, up to and with the first one at the end,
+    // which decides whether the character before it ends there.
     const std::vector<std::size_t> &Bounds(std::u32string_view text)
     {
+        const auto plain = [](char32_t code) { return code < 0x80 && code != U'\r'; };
+        std::size_t head = 0;
+        while (head < text.size() && plain(text[head]))
+            ++head;
+        std::size_t tail = text.size();
+        while (tail > head && plain(text[tail - 1]))
+            --tail;
+        const std::size_t from = head > 0 ? head - 1 : 0;
+        const std::size_t to = std::min(tail + 1, text.size());
+
+        m_bounds.clear();
+        for (std::size_t at = 0; at < from; ++at)
+            m_bounds.push_back(at);
+        Segment(text.substr(from, to - from), from);
+        for (std::size_t at = to + 1; at <= text.size(); ++at)
+            m_bounds.push_back(at);
+        return m_bounds;
+    }
+
+private:
+    // Appends the boundaries of a part of a text that begins at the given offset: its
+    // start, and every boundary after it up to its end.
+    void Segment(std::u32string_view part, std::size_t offset)
+    {
+        m_bounds.push_back(offset);
+        if (part.empty())
+            return;
         m_utf16.clear();
-        for (char32_t code : text) {
+        for (char32_t code : part) {
             if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
                 code = 0xFFFD;
             if (code < 0x10000) {
@@ -66,10 +99,8 @@ public:
 
         // ICU answers in UTF-16 units; every boundary falls between code points, which
         // are one unit each but for the pairs written above.
-        m_bounds.clear();
-        m_bounds.push_back(0);
         std::size_t unit = 0;
-        std::size_t codePoint = 0;
+        std::size_t codePoint = offset;
         for (std::int32_t bound = ubrk_next(m_iterator.get()); bound != UBRK_DONE;
              bound = ubrk_next(m_iterator.get())) {
             while (unit < static_cast<std::size_t>(bound)) {
@@ -79,10 +110,8 @@ public:
             }
             m_bounds.push_back(codePoint);
         }
-        return m_bounds;
     }
 
-private:
     std::unique_ptr<UBreakIterator, CloseBreakIterator> m_iterator;
     std::u16string m_utf16;
     std::vector<std::size_t> m_bounds;

@@ -49,11 +49,12 @@ private:
     std::vector<std::size_t> m_bounds; // empty when each code point is a character
 };
 
-// ICU's answers, for texts that are not plain ASCII.
+// ICU's answers, for texts that are not plain ASCII throughout.
 std::size_t SegmentedCount(std::u32string_view text);
 std::size_t SegmentedOffsetAfterFirst(std::u32string_view text, std::size_t n);
 std::size_t SegmentedOffsetBeforeLast(std::u32string_view text, std::size_t n);
 
+// The number of characters.
 inline std::size_t CharacterCount(std::u32string_view text)
 {
     return IsPlainAscii(text) ? text.size() : SegmentedCount(text);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,36 @@ TEST(Characters, PlainAsciiSegmentsAsIcuDoes)
             for (const std::string &after : joining)
                 ExpectSegmentedAsIcuDoes(before + first + after);
         }
+    }
+}
+
+// Texts that mix plain ASCII with joining code points anywhere: the services skip the
+// plain ASCII at either end of a text before they ask ICU about the rest.
+TEST(Characters, MixedTextsSegmentAsIcuDoes)
+{
+    const std::vector<std::string> pieces = {
+        "0",      "1",          "a",          "F",          " ",          "\t",
+        "\r",     "\n",         "\x7f",       "\u0301",     "\u200D",     "\u0903",
+        "\u0600", "\U0001F1EB", "\U0001F1F7", "\U0001F600", "\U0001F3FD", "\uFE0F",
+        "\u20E3", "\u1100",     "\u1161",     "\u11A8",     "\uAC00",     "\u00E9",
+        "\u0915", "\U0001F468", "\U0001F469",
+    };
+    std::mt19937 random(9);
+    std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> length(0, 24);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (int n = length(random); n > 0; --n)
+            text += pieces.at(piece(random));
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        ExpectSegmentedAsIcuDoes(text);
+        // The form's reading of a text as characters must agree too.
+        const Text codes = FromUtf8(text);
+        const Characters characters(codes);
+        const std::vector<std::string> expected = IcuCharacters(text);
+        ASSERT_EQ(characters.Count(), expected.size());
+        for (std::size_t at = 0; at < expected.size(); ++at)
+            ASSERT_EQ(Utf8(Text(characters[at])), expected.at(at));
     }
 }
 
