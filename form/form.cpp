@@ -1,5 +1,7 @@
 #include "form/form.h"
 
+#include "form/graphemes.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -55,25 +57,37 @@ void Form1::Edit(FieldId field, const Text &proposed)
     if (proposed == old)
         return;
 
-    // Find what the edit removed and what it inserted: the parts before and after
-    // the edit are what the old and the proposed text have in common at each end.
-    const std::size_t shorter = std::min(old.size(), proposed.size());
+    // Find what the edit removed and what it inserted, in whole characters: the parts
+    // before and after the edit are the characters that the old and the proposed text
+    // have in common at each end.
+    const Characters was(old);
+    const Characters is(proposed);
+    const std::size_t oldCount = was.Count();
+    const std::size_t newCount = is.Count();
+    const auto same = [&](std::size_t oldAt, std::size_t newAt) { return was[oldAt] == is[newAt]; };
+    const std::size_t shorter = std::min(oldCount, newCount);
     std::size_t prefix = 0;
-    while (prefix < shorter && old[prefix] == proposed[prefix])
+    while (prefix < shorter && same(prefix, prefix))
         ++prefix;
     std::size_t suffix = 0;
-    while (prefix + suffix < shorter &&
-           old[old.size() - 1 - suffix] == proposed[proposed.size() - 1 - suffix])
+    while (prefix + suffix < shorter && same(oldCount - 1 - suffix, newCount - 1 - suffix))
         ++suffix;
 
-    // The insertion is cut to the room that the limit leaves once the removal is done.
+    // The insertion is cut to the room that the limit leaves beside the kept
+    // characters, keeping its first characters. The room is never less than what the
+    // edit removed, so that typing over a selection replaces it even in a longer text
+    // that the program wrote: an edit never makes a field longer than the larger of
+    // its limit and its length before.
     const std::size_t kept = prefix + suffix;
-    const std::size_t inserted = proposed.size() - kept;
+    const std::size_t removed = oldCount - kept;
+    const std::size_t inserted = newCount - kept;
     const auto limit = static_cast<std::size_t>(target.limit);
-    const std::size_t room = kept < limit ? limit - kept : 0;
+    const std::size_t room = std::max(kept < limit ? limit - kept : 0, removed);
     Text accepted = proposed;
-    if (inserted > room)
-        accepted.erase(prefix + room, inserted - room);
+    if (inserted > room) {
+        const std::size_t from = is.Start(prefix + room);
+        accepted.erase(from, is.Start(newCount - suffix) - from);
+    }
     if (accepted == old) {
         m_view.ShowText(field, old, static_cast<int>(prefix));
         return;

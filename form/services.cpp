@@ -1,5 +1,7 @@
 #include "form/services.h"
 
+#include "form/graphemes.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 void Int16Overflow()
 {
@@ -38,9 +41,8 @@ Integer RoundTo(double value)
     return static_cast<Integer>(nearest);
 }
 
-} // namespace
-
-double NumericValue(const Text &text)
+// Reads the number that the codes spell, one code a character.
+double ReadNumber(std::u32string_view text)
 {
     std::size_t at = 0;
     while (at < text.size() && (text[at] == U' ' || text[at] == U'\t'))
@@ -68,6 +70,24 @@ double NumericValue(const Text &text)
     if (error == std::errc::result_out_of_range)
         value = nonZeroWhole ? std::numeric_limits<double>::max() : 0.0;
     return negative ? -value : value;
+}
+
+} // namespace
+
+double NumericValue(const Text &text)
+{
+    if (IsPlainAscii(text))
+        return ReadNumber(text);
+    // One code a character, so that a character of several code points is read as
+    // none of the digits, signs, blanks or points that its first code point may be.
+    const Characters characters(text);
+    Text codes;
+    codes.reserve(characters.Count());
+    for (std::size_t at = 0; at < characters.Count(); ++at) {
+        const std::u32string_view character = characters[at];
+        codes += character.size() == 1 ? character.front() : kComposedCharacter;
+    }
+    return ReadNumber(codes);
 }
 
 Text RealText(double value)
@@ -104,25 +124,29 @@ std::int64_t RoundToInt64(double value)
 
 char32_t CharCode(const Text &text)
 {
-    return text.empty() ? U'\0' : text.front();
+    if (text.empty())
+        return U'\0';
+    return OffsetAfterFirst(text, 1) == 1 ? text.front() : kComposedCharacter;
 }
 
 std::int32_t TextLength(const Text &text)
 {
     return static_cast<std::int32_t>(
-        std::min<std::size_t>(text.size(), std::numeric_limits<std::int32_t>::max()));
+        std::min<std::size_t>(CharacterCount(text), std::numeric_limits<std::int32_t>::max()));
 }
 
 Text LeftText(const Text &text, std::int32_t n)
 {
-    const auto count = static_cast<std::size_t>(std::clamp(n, 0, TextLength(text)));
-    return text.substr(0, count);
+    if (n <= 0)
+        return {};
+    return text.substr(0, OffsetAfterFirst(text, static_cast<std::size_t>(n)));
 }
 
 Text RightText(const Text &text, std::int32_t n)
 {
-    const auto count = static_cast<std::size_t>(std::clamp(n, 0, TextLength(text)));
-    return text.substr(text.size() - count);
+    if (n <= 0)
+        return {};
+    return text.substr(OffsetBeforeLast(text, static_cast<std::size_t>(n)));
 }
 
 Text JoinText(const Text &a, const Text &b)

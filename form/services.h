@@ -6,16 +6,22 @@
 #include <string>
 #include <string_view>
 
-// A field's text. One element is one character as a user sees it on the screen
-// (one Unicode code point), so lengths and positions count characters and no
-// character can ever be split in half.
+// A field's text, as Unicode code points. Its characters are what a user sees as one
+// character (form/graphemes.h): a letter with its combining accents, an emoji sequence
+// or a flag is one character of several code points. The services below count, cut and
+// read whole characters, so that none is ever split in half.
 using Text = std::u32string;
+
+// What CharCode gives for a character of several code points: beyond every code point,
+// so that it is never a character of any notation, whatever its first code point is.
+inline constexpr char32_t kComposedCharacter = 0x110000;
 
 // The text and number services that the handlers build on.
 
 // Reads optional leading blanks, an optional sign, decimal digits and at most one
 // decimal point followed by digits, and stops at the first other character: "1x2"
-// reads as 1, "2.5" as 2.5, "" and "x1" as 0. Only the ASCII digits count.
+// reads as 1, "2.5" as 2.5, "" and "x1" as 0. Only the ASCII digits count, and only
+// alone: a digit carrying a combining mark is another character and stops the reading.
 double NumericValue(const Text &text);
 
 // Whole values are written as their exact digits, fractions in the shortest fixed
@@ -31,10 +37,12 @@ std::int32_t RoundToLong(double value);
 // The same for 64-bit integers, for values of 2^31 and above.
 std::int64_t RoundToInt64(double value);
 
-// The code of the first character: the whole code point, so that no character
-// beyond the 16-bit range can pass for an ASCII digit. 0 for the empty text.
+// The code of the first character: its whole code point, so that no character beyond
+// the 16-bit range can pass for an ASCII digit, or kComposedCharacter for a character
+// of several code points. 0 for the empty text.
 char32_t CharCode(const Text &text);
 
+// The number of characters.
 std::int32_t TextLength(const Text &text);
 // The first or the last n characters; n is held to the range 0 to the length.
 Text LeftText(const Text &text, std::int32_t n);

@@ -51,6 +51,11 @@ TEST(LastCharacterChecks, TypedSequences)
         {"Text3 emptied under incalculable", {{Action::Set, Text3, "101"}, {Action::Enter, Text3, ""}, {Action::Set, Text3, ""}}, {}, "5", "incalculable !", "", 12},
         {"Text2 edited from incalculable", {{Action::Set, Text3, "101"}, {Action::Enter, Text3, ""}, {Action::Set, Text2, "incalculable "}}, {kHexadecimal}, "5", "incalculable", "101", 12},
         {"an emoji is one rejected character", {{Action::Type, Text1, "4"}, {Action::Set, Text1, "4😀"}}, {kDecimal}, "4", "", "", 12},
+        {"a decomposed é pasted after 1 into Text2", {{Action::Set, Text2, "1e\u0301"}}, {kHexadecimal}, "", "1", "", 12},
+        {"a digit with a combining mark into Text1", {{Action::Type, Text1, "5"}, {Action::Set, Text1, "51\u0301"}}, {kDecimal}, "5", "", "", 12},
+        {"a flag and CR LF into Text3", {{Action::Set, Text3, "1\U0001F1EB\U0001F1F7\r\n"}}, {kBinary, kBinary}, "", "", "1", 12},
+        {"a digit with a mark inside Text3 weighs 0", {{Action::Set, Text3, "11\u03011"}, {Action::Enter, Text3, ""}}, {}, "5", "incalculable !", "11\u03011", 15},
+        {"a decomposed é inside Text2 is one bad digit", {{Action::Set, Text2, "Ae\u03011"}, {Action::Enter, Text2, ""}}, {kHexadecimal}, "2561", "", "", 12},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +78,55 @@ TEST(FieldLimit, AProgramWriteIsShownWholeAndOnlyShrinksUnderTheUser)
     EXPECT_EQ(bench.Utf8Of(Text1), "28147497671065");
     bench.Set(Text1, "3"); // selected all and typed over
     EXPECT_EQ(bench.Utf8Of(Text1), "3");
+}
+
+// Typing or pasting over a selection of a program's text that is longer than the limit
+// replaces it as long as the text does not grow; what would make it grow is cut, and an
+// edit with nothing left to add is refused whole, the field shown as it was.
+TEST(FieldLimit, TypingOverASelectionOfALongerText)
+{
+    struct Case {
+        const char *name;
+        const char *proposed;
+        const char *text;
+        std::vector<std::string> prompts;
+        const char *shown; // the last text shown by the form, with the caret
+        int caret;
+    } const cases[] = {
+        {"3 over the first digit", "381474976710655", "381474976710655", {}, "", -1},
+        {"9 over the last digit", "281474976710659", "281474976710659", {}, "", -1},
+        {"9 over two digits", "28974976710655", "28974976710655", {}, "", -1},
+        {"77 pasted over one digit", "7781474976710655", "781474976710655", {}, "781474976710655",
+         1},
+        {"5 typed with nothing selected", "2814749767106559", "281474976710655", {},
+         "281474976710655", 15},
+        {"22 pasted over the 2 it starts with", "2281474976710655", "281474976710655", {},
+         "281474976710655", 1},
+        {"x over the last digit", "28147497671065x", "28147497671065",
+         {"Please enter only numbers from 0 to 9 !!"}, "28147497671065", 14},
+        {"12 digits pasted over all", "123456789012", "123456789012", {}, "", -1},
+        {"20 digits pasted over all", "12345678901234567890", "123456789012345", {},
+         "123456789012345", 15},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench bench;
+        bench.Set(Text2, "FFFFFFFFFFFF");
+        bench.Enter(Text2);
+        ASSERT_EQ(bench.Utf8Of(Text1), "281474976710655");
+        bench.recorder.log.clear();
+        bench.recorder.lastCaret = -1;
+
+        bench.Set(Text1, c.proposed);
+        EXPECT_EQ(bench.Utf8Of(Text1), c.text);
+        EXPECT_EQ(bench.recorder.prompts, c.prompts);
+        const std::string shown = std::string("Text1 <- ") + c.shown;
+        if (*c.shown == '\0')
+            EXPECT_TRUE(bench.recorder.log.empty());
+        else
+            EXPECT_EQ(bench.recorder.log.back(), shown);
+        EXPECT_EQ(bench.recorder.lastCaret, c.caret);
+    }
 }
 
 TEST(FieldLimit, LoweringTheHexadecimalLimitKeepsAProgramText)

@@ -1,5 +1,12 @@
 #include "tests/recorder.h"
 
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+#include <stdexcept>
+
 std::string Utf8(const Text &text)
 {
     std::string out;
@@ -34,6 +41,29 @@ Text FromUtf8(const std::string &utf8)
             c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
         out += c;
         i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+std::vector<std::string> IcuCharacters(const std::string &utf8)
+{
+    // One iterator for the whole test run, which is single-threaded.
+    static const std::unique_ptr<icu::BreakIterator> characters = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status))
+            throw std::runtime_error(u_errorName(status));
+        return made;
+    }();
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
+    characters->setText(text);
+    std::vector<std::string> out;
+    for (std::int32_t start = characters->first(), end = characters->next();
+         end != icu::BreakIterator::DONE; start = end, end = characters->next()) {
+        std::string piece;
+        text.tempSubStringBetween(start, end).toUTF8String(piece);
+        out.push_back(piece);
     }
     return out;
 }

@@ -14,6 +14,10 @@ std::string Utf8(const Text &text);
 Text FromUtf8(const std::string &utf8);
 std::string NameOf(FieldId field);
 
+// The characters of a UTF-8 text as ICU's own character break iterator finds them,
+// each in UTF-8: the oracle for counting and cutting.
+std::vector<std::string> IcuCharacters(const std::string &utf8);
+
 // Stands in for the window: records every write, limit, banner and prompt in the
 // order they happen, and keeps a clock that only moves when a test moves it.
 class Recorder final : public FormView, public Attention, public TimerHost {

@@ -37,6 +37,24 @@ TEST(NumericValue, IgnoresDigitsOfOtherScripts)
     EXPECT_EQ(NumericValue(FromUtf8("4٣")), 4);
 }
 
+// A digit, sign, blank or point that carries a combining mark is another character,
+// and the reading stops there as at any other character.
+TEST(NumericValue, StopsAtACharacterOfSeveralCodePoints)
+{
+    struct Case {
+        const char *text;
+        double value;
+    } const cases[] = {
+        {"1\u0301", 0},        {"12\u0301", 1},  {"1\u03012", 0},    {"2.5\u0301", 2},
+        {"2.\u03015", 2},       {"-\u03017", 0},   {" \u03017", 0},    {"1e\u03012", 1},
+        {"3\uFE0F\u20E3", 0}, {"\u06001", 0},   {"42\r\n", 42},    {"\U0001F1EB\U0001F1F71", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(NumericValue(FromUtf8(c.text)), c.value);
+    }
+}
+
 TEST(NumericValue, NeverOverflowsToInfinity)
 {
     const Text huge(400, U'9');

@@ -453,7 +453,7 @@ private slots:
              {{{0, digits.left(10)}, {0, digits.left(12)}, {0, digits.left(51)}}}},
             {"an emoji", true, emoji, {{{1, ""}, {1, ""}, {1, ""}}}},
             {"an emoji typed", false, emoji, {{{1, ""}, {1, ""}, {1, ""}}}},
-            {"e and a combining accent", true, combining, {{{2, ""}, {1, "e"}, {2, ""}}}},
+            {"e and a combining accent", true, combining, {{{1, ""}, {1, ""}, {1, ""}}}},
             {"right-to-left marks", true, rlm,
              {{{1, rlm.left(2)}, {1, rlm.left(2)}, {1, rlm.left(2)}}}},
             {"NUL", true, nul, {{{1, "1"}, {1, "1"}, {1, "1"}}}},
@@ -688,6 +688,47 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(edit->text(), QString("101"));
         QVERIFY(!session->binding.CanUndo(FieldId::Text3));
+    }
+
+    // In a number longer than the field's limit, written by the program, typing over a
+    // selection replaces it; an edit that would make the text longer still is cut
+    // to what it replaces, and a key with nothing to replace is refused, caret kept.
+    void editingALongProgramWrite_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("3 over the first digit") << 0 << 1 << "3" << false << "381474976710655" << 1;
+        QTest::newRow("9 at the end") << 15 << 0 << "9" << false << "281474976710655" << 15;
+        QTest::newRow("1 in the middle") << 5 << 0 << "1" << false << "281474976710655" << 5;
+        QTest::newRow("123 pasted over two digits")
+            << 1 << 2 << "123" << true << "212474976710655" << 3;
+    }
+    void editingALongProgramWrite()
+    {
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QString, input);
+        QFETCH(bool, paste);
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        Convert("Text2", "FFFFFFFFFFFF");
+        QLineEdit *edit = Field("Text1");
+        QCOMPARE(edit->text(), QString("281474976710655"));
+        edit->setFocus();
+        edit->setSelection(start, length);
+        if (paste) {
+            QApplication::clipboard()->setText(input);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(edit, input);
+        }
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(edit->cursorPosition(), caret);
+        VerifyInStep();
     }
 };
 

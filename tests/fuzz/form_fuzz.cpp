@@ -1,10 +1,15 @@
 // Coverage-guided fuzzing of the form model. The input is read as a sequence of user
 // events; every attention message is dismissed at once. After each event the form
 // must still be sound: fields within their limits unless the program wrote them,
-// ending in a character of their notation, holding whole characters only, and
-// handler nesting bounded by the longest text.
+// ending in a character of their notation, a user's edit leaving whole characters of
+// what the user proposed, and handler nesting bounded by the longest text. Characters
+// are grapheme clusters, found here by ICU directly as the oracle.
 #include "form/form.h"
 #include "tests/form_probe.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <array>
@@ -12,7 +17,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -32,12 +39,18 @@ public:
     std::array<std::optional<double>, 2> due{};
 };
 
-// Characters a user can produce, the awkward ones included.
+// Characters a user can produce, the awkward ones included: code points that join
+// their neighbours into one character (combining marks, joiners, emoji modifiers and
+// variation selectors, regional indicators, Hangul jamo, prepended and spacing marks)
+// beside CR, LF and those they can join.
 // clang-format off
-constexpr std::array<char32_t, 32> kAlphabet{
+constexpr std::array<char32_t, 52> kAlphabet{
     U'0', U'1', U'2', U'7', U'9', U'a', U'f', U'A', U'F', U'G', U'x', U'.',
     U'-', U'+', U' ', U'\t', U'\0', U'\r', U'\n', U'\x7f', U'é', U'\u0301', U'\u200f', U'\u202e',
-    U'\uff11', U'\u0663', U'\U0001F600', U'\U00010030', U'\uffff', U'!', U'i', U'n'};
+    U'\uff11', U'\u0663', U'\U0001F600', U'\U00010030', U'\uffff', U'!', U'i', U'n',
+    U'\u0308', U'\u0323', U'\u200d', U'\ufe0f', U'\u20e3', U'\U0001F3FB', U'\U0001F3FD',
+    U'\U0001F1EB', U'\U0001F1F7', U'\U0001F1E9', U'\U0001F468', U'\U0001F469', U'\U0001F467',
+    U'\u1100', U'\u1161', U'\u11a8', U'\u0600', U'\u0903', U'\u0915', U'e'};
 // clang-format on
 
 class Reader {
@@ -66,22 +79,93 @@ private:
     std::abort();
 }
 
-bool EndsInNotation(FieldId field, const Text &text)
+// The offsets, in code points, of the boundaries between the characters of a text. The
+// oracle's own paths are no coverage worth seeking: its functions are left out of the
+// coverage instrumentation.
+[[clang::no_sanitize("coverage")]] std::vector<std::size_t> IcuBounds(const Text &text)
+{
+    static const std::unique_ptr<icu::BreakIterator> characters = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status))
+            Broken("ICU has no character break iterator");
+        return made;
+    }();
+    icu::UnicodeString utf16;
+    std::vector<std::size_t> codePointsBefore{0}; // by UTF-16 offset
+    codePointsBefore.reserve(2 * text.size() + 1);
+    for (const char32_t code : text) {
+        utf16.append(static_cast<UChar32>(code));
+        if (code > 0xFFFF) // between the two halves of a pair, where no boundary falls
+            codePointsBefore.push_back(codePointsBefore.back());
+        codePointsBefore.push_back(codePointsBefore.back() + 1);
+    }
+    characters->setText(utf16);
+    std::vector<std::size_t> bounds;
+    bounds.reserve(text.size() + 1);
+    for (std::int32_t bound = characters->first(); bound != icu::BreakIterator::DONE;
+         bound = characters->next())
+        bounds.push_back(codePointsBefore.at(static_cast<std::size_t>(bound)));
+    return bounds;
+}
+
+[[clang::no_sanitize("coverage")]] std::size_t IcuCount(const Text &text)
+{
+    return IcuBounds(text).size() - 1;
+}
+
+[[clang::no_sanitize("coverage")]] bool EndsInNotation(FieldId field, const Text &text)
 {
     if (text.empty())
         return true;
     const char32_t last = text.back();
     const bool digit = last >= U'0' && last <= U'9';
+    bool accepted = false;
     switch (field) {
     case FieldId::Text1:
-        return digit;
+        accepted = digit;
+        break;
     case FieldId::Text2:
-        return digit || (last >= U'A' && last <= U'F') || (last >= U'a' && last <= U'f') ||
-               text == kIncalculable;
+        if (text == kIncalculable)
+            return true;
+        accepted = digit || (last >= U'A' && last <= U'F') || (last >= U'a' && last <= U'f');
+        break;
     case FieldId::Text3:
+        accepted = last == U'0' || last == U'1';
         break;
     }
-    return last == U'0' || last == U'1';
+    // The last code point must be a character of its own to count.
+    if (!accepted || text.size() == 1)
+        return accepted;
+    const std::vector<std::size_t> bounds = IcuBounds(text);
+    return bounds.at(bounds.size() - 2) == text.size() - 1;
+}
+
+// Whether the text is made of whole characters of the proposed text: a run of them from
+// its start, then perhaps a run from further on. That is what is left of an edit once
+// its insertion was cut and rejected characters were taken off the end.
+[[clang::no_sanitize("coverage")]] bool WholeCharactersOf(const Text &proposed, const Text &text)
+{
+    const std::vector<std::size_t> bounds = IcuBounds(proposed);
+    std::size_t common = 0;
+    while (common < std::min(text.size(), proposed.size()) && text[common] == proposed[common])
+        ++common;
+    // The longest start that fits is nearly always the one, so it is tried first.
+    for (auto head = bounds.rbegin(); head != bounds.rend(); ++head) {
+        if (*head > common)
+            continue;
+        const std::size_t rest = text.size() - *head;
+        if (rest == 0)
+            return true;
+        for (auto from = std::lower_bound(bounds.begin(), bounds.end(), *head);
+             from != bounds.end() && *from + rest <= proposed.size(); ++from) {
+            if (text.compare(*head, rest, proposed, *from, rest) == 0 &&
+                std::binary_search(bounds.begin(), bounds.end(), *from + rest))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -94,13 +178,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Reader in({data, size});
     std::size_t longest = 0;
     constexpr std::array fields{FieldId::Text1, FieldId::Text2, FieldId::Text3};
+    std::array<Text, 3> checked{}; // each field's text when it was last found sound
 
     for (int events = 0; !in.Empty() && events < 200; ++events) {
         const std::uint8_t kind = in.Byte() % 6;
         const FieldId field = fields.at(in.Byte() % 3);
         const Text before = form.FieldOf(field).text;
-        const int limitBefore = form.FieldOf(field).limit;
-        bool userEdit = false;
+        // A user's edit, with the field as it stood just before it.
+        std::optional<Text> proposed;
+        Text beforeEdit;
+        int limitBeforeEdit = 0;
+        const auto edit = [&](const Text &text) {
+            beforeEdit = form.FieldOf(field).text;
+            limitBeforeEdit = form.FieldOf(field).limit;
+            proposed = text;
+            longest = std::max(longest, text.size());
+            form.Edit(field, text);
+        };
         switch (kind) {
         case 0: { // type a character at a position
             const std::size_t at = in.Byte() % (before.size() + 1);
@@ -109,16 +203,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             form.KeyPress(key);
             Text typed = form.FieldOf(field).text;
             typed.insert(std::min(at, typed.size()), 1, key);
-            userEdit = true;
-            form.Edit(field, typed);
+            edit(typed);
             break;
         }
         case 1: { // delete a range
             Text cut = before;
             const std::size_t at = in.Byte() % (cut.size() + 1);
             cut.erase(at, in.Byte() % 8);
-            userEdit = true;
-            form.Edit(field, cut);
+            edit(cut);
             break;
         }
         case 2: { // paste a text, over a selection or not
@@ -128,9 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             Text result = before;
             const std::size_t at = in.Byte() % (result.size() + 1);
             result.replace(at, in.Byte() % 4, pasted);
-            longest = std::max(longest, result.size());
-            userEdit = true;
-            form.Edit(field, result);
+            edit(result);
             break;
         }
         case 3: // Enter in a field
@@ -152,21 +242,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         }
 
-        if (userEdit) {
+        if (proposed) {
+            const Text &after = form.FieldOf(field).text;
             const std::size_t bound = std::max<std::size_t>(
-                before.size(),
-                static_cast<std::size_t>(std::max(limitBefore, form.FieldOf(field).limit)));
-            if (form.FieldOf(field).text.size() > bound)
+                IcuCount(beforeEdit),
+                static_cast<std::size_t>(std::max(limitBeforeEdit, form.FieldOf(field).limit)));
+            if (IcuCount(after) > bound)
                 Broken("a user's edit went past the limit");
+            if (after != beforeEdit && !WholeCharactersOf(*proposed, after))
+                Broken("a user's edit left part of a character");
         }
         for (const FieldId each : fields) {
             const Text &text = form.FieldOf(each).text;
+            Text &seen = checked.at(static_cast<std::size_t>(each));
+            if (text == seen)
+                continue; // sound when it was checked
+            seen = text;
             longest = std::max(longest, text.size());
             if (!EndsInNotation(each, text))
                 Broken("a field ends in a character outside its notation");
             if (std::any_of(text.begin(), text.end(),
                             [](char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }))
-                Broken("a field holds half a character");
+                Broken("a field holds half a UTF-16 pair");
         }
         if (FormProbe::Depth(form) != 0)
             Broken("a handler run did not finish");
