@@ -33,8 +33,6 @@ public:
     void Arm(TimerId timer, std::optional<std::chrono::milliseconds> after) override;
     double Seconds() override;
 
-    void setVisible(bool visible) override;
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -43,7 +41,6 @@ private:
     static std::size_t Index(FieldId field) { return static_cast<std::size_t>(field); }
     static std::size_t Index(TimerId timer) { return static_cast<std::size_t>(timer); }
     QLabel *AddLabel(const char *name, const QString &text, QColor colour, QRect twips);
-    void Dress();
     QLineEdit *AddField(FieldId field, const char *name, const QString &tooltip,
                         const QString &accessibleName, QRect twips);
 
@@ -52,7 +49,6 @@ private:
     std::array<QLabel *, 3> m_captions{};
     QLabel *m_maker = nullptr;
     QLabel *m_label4 = nullptr;
-    bool m_dressed = false;
     std::array<QTimer *, 2> m_timers{};
     QElapsedTimer m_clock;
     double m_clockSpeed;
