@@ -1,12 +1,15 @@
-// The floor for start-up and footprint: a bare Qt Widgets window of the converter's
-// size with three line edits, six labels, fifteen painted lines and a label that a
-// 4-second timer changes. No fonts of its own, no form behind it.
+// The floor for start-up and footprint: a bare Qt Widgets window with the converter's
+// size, widgets, texts, places and colours: three line edits, six labels, fifteen
+// painted lines and a banner label that a 4-second timer changes. It has Qt's default
+// font and no icon, no fonts of its own and no form behind it.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+
+#include <array>
 
 namespace {
 
@@ -16,15 +19,35 @@ public:
     {
         setWindowTitle("Floor Window");
         setFixedSize(312, 112);
-        for (int i = 0; i < 3; ++i)
-            (new QLineEdit(this))->setGeometry(64, 8 + 24 * i, 97, 19);
-        for (int i = 0; i < 6; ++i)
-            m_labels.at(static_cast<std::size_t>(i)) = new QLabel("label", this);
-        m_labels.back()->setGeometry(160, 56, 145, 33);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        setPalette(palette);
+        setAutoFillBackground(true);
+
+        AddLabel("Hexa", {0, 8, 49, 17});
+        AddLabel("Decimal", {8, 32, 49, 17});
+        AddLabel("Binary", {8, 72, 41, 17});
+        AddLabel("[Valtry Corp]", {160, 8, 145, 25});
+        AddLabel(">> Oxbrin Converter <<", {160, 32, 145, 17});
+        m_banner = AddLabel(kContact, {160, 56, 145, 33});
+        m_banner->setWordWrap(true);
+        for (const QRect &place :
+             {QRect{64, 8, 97, 19}, QRect{64, 32, 97, 19}, QRect{8, 88, 297, 19}}) {
+            auto *edit = new QLineEdit(this);
+            if (place.y() == 32)
+                edit->setFocus(); // the decimal field, as in the converter
+            edit->setGeometry(place);
+            QPalette colours = edit->palette();
+            colours.setColor(QPalette::Window, QColor(192, 192, 192));
+            colours.setColor(QPalette::Base, Qt::black);
+            colours.setColor(QPalette::Text, QColor(0, 255, 0));
+            edit->setPalette(colours);
+        }
+
         auto *timer = new QTimer(this);
         connect(timer, &QTimer::timeout, this, [this] {
-            m_flip = !m_flip;
-            m_labels.back()->setText(m_flip ? "greeting" : "contact");
+            m_greeting = !m_greeting;
+            m_banner->setText(m_greeting ? kGreeting : kContact);
         });
         timer->start(4000);
     }
@@ -39,8 +62,22 @@ protected:
     }
 
 private:
-    std::array<QLabel *, 6> m_labels{};
-    bool m_flip = false;
+    static constexpr const char *kGreeting = "Another Kormun Production Greetz To All Members !";
+    static constexpr const char *kContact = "Email at : valtry@example.com";
+
+    QLabel *AddLabel(const char *text, QRect place)
+    {
+        auto *label = new QLabel(text, this);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor(0, 192, 0));
+        label->setPalette(palette);
+        label->setGeometry(place);
+        return label;
+    }
+
+    QLabel *m_banner = nullptr;
+    bool m_greeting = false;
 };
 
 } // namespace

@@ -1,61 +1,85 @@
 #!/usr/bin/env bash
 # Start-up and footprint of the converter against a floor built from the same tree:
-# a bare Qt Widgets window of the same size and widgets. Both run in turn on a
-# virtual X display; each run gives the time from launch to the window being mapped,
-# the CPU use over IDLE seconds with the banner rotating, and the peak resident memory.
-# Usage: bench/startup.sh [RUNS] [IDLE_SECONDS]   (defaults 7 and 20)
+# a bare Qt Widgets window with the same widgets and texts. The programs take turns on
+# one virtual X display, the order swapped every round. For each run launch_probe
+# gives the time from launch to the window being mapped, the time from launch to its
+# finished first frame (the first picture of the window's own pixels equal to the
+# settled window, read every 0.5 ms; the banner and the fields' insides, where the
+# caret blinks, left out), the CPU time it has used by the end of that (its threads'
+# scheduler counts), the CPU use over IDLE seconds with the banner rotating, and the
+# peak resident memory.
+# Usage: bench/startup.sh [RUNS] [IDLE_SECONDS] [NAME=PROGRAM]...
+#   (defaults 11 and 20, and the converter and the floor of this tree); each program
+#   is set against the last one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-7} idle=${2:-20}
+runs=${1:-11} idle=${2:-20}
+shift $(($# < 2 ? $# : 2))
 . scripts/deps.sh
 install_missing "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb xauth
 
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DCONVERTER_BENCH=ON -DCONVERTER_TESTS=OFF >/dev/null
 cmake --build build/bench -j "$(nproc)" --target converter floor_window launch_probe >/dev/null
-probe=build/bench/bench/launch_probe
+programs=("$@")
+[ ${#programs[@]} -gt 0 ] ||
+    programs=(converter=build/bench/oxbrin-converter floor=build/bench/bench/floor_window)
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
+[ -z "${KEEP_RESULTS:-}" ] || trap 'cp "$results" "$KEEP_RESULTS"; rm -f "$results"' EXIT
 
+# The banner (Label4) and the insides of the three fields, in window pixels.
+masks=(--mask 160,56,145,33 --mask 66,10,93,15 --mask 66,34,93,15 --mask 10,90,293,15)
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-# The two programs take turns, so that a drift in the machine's speed hits both.
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    for ((i = 1; i <= $1; i++)); do
-        echo "converter $("$3" "$2" build/bench/oxbrin-converter)" >>"$4"
-        echo "floor $("$3" "$2" build/bench/bench/floor_window)" >>"$4"
-        echo "run $i of $1 done" >&2
-    done' run "$runs" "$idle" "$probe" "$results"
+    runs=$1 idle=$2 results=$3; shift 3
+    masks=(); while [ "$1" != -- ]; do masks+=("$1"); shift; done; shift
+    for ((i = 1; i <= runs; i++)); do
+        order=("$@")
+        if ((i % 2 == 0)); then order=(); for ((k = $#; k >= 1; k--)); do order+=("${!k}"); done; fi
+        for entry in "${order[@]}"; do
+            echo "$i ${entry%%=*} $(build/bench/bench/launch_probe "${masks[@]}" "$idle" "${entry#*=}")" >>"$results"
+        done
+        echo "round $i of $runs done" >&2
+    done' run "$runs" "$idle" "$results" "${masks[@]}" -- "${programs[@]}"
 
-echo "$(uname -m), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $runs runs of each, alternating, idle $idle s"
-awk '
+echo "$(uname -m), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $runs rounds, order swapped each round, idle $idle s"
+names=$(printf '%s\n' "${programs[@]}" | sed 's/=.*//' | tr '\n' ' ')
+awk -v names="$names" '
     function median(list, n,   sorted, i, j, t) {
         for (i = 1; i <= n; i++) sorted[i] = list[i]
         for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++)
             if (sorted[j] < sorted[i]) { t = sorted[i]; sorted[i] = sorted[j]; sorted[j] = t }
         return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
     }
-    function least(list, n,   i, m) { m = list[1]; for (i = 2; i <= n; i++) if (list[i] < m) m = list[i]; return m }
-    function most(list, n,   i, m) { m = list[1]; for (i = 2; i <= n; i++) if (list[i] > m) m = list[i]; return m }
     {
-        who = $1
-        for (f = 2; f <= NF; f++) { split($f, kv, "="); value[who, kv[1], ++count[who, kv[1]]] = kv[2] }
+        round = $1; program = $2
+        for (f = 3; f <= NF; f++) { split($f, kv, "="); value[program, kv[1], round] = kv[2] }
+        value[program, "map_to_frame_ms", round] = value[program, "frame_ms", round] - value[program, "map_ms", round]
+        if (round > rounds) rounds = round
     }
     END {
-        split("startup_ms peak_rss_kib idle_cpu_percent", names, " ")
-        printf "%-18s %28s %28s %8s\n", "figure", "converter median (min-max)", "floor median (min-max)", "ratio"
-        for (k = 1; k <= 3; k++) {
-            name = names[k]
-            for (w = 1; w <= 2; w++) {
-                who = w == 1 ? "converter" : "floor"; n = count[who, name]
-                delete list; for (i = 1; i <= n; i++) list[i] = value[who, name, i]
-                med[w] = median(list, n); lo[w] = least(list, n); hi[w] = most(list, n)
+        count = split(names, who, " "); base = who[count]
+        split("frame_ms map_ms map_to_frame_ms start_cpu_ms peak_rss_kib idle_cpu_percent frames", figures, " ")
+        printf "%-17s", "figure"
+        for (w = 1; w <= count; w++) printf " %26s", who[w] " median (min-max)"
+        for (w = 1; w < count; w++) printf " %14s", who[w] "/" base
+        printf "\n"
+        for (k = 1; k <= 7; k++) {
+            name = figures[k]; printf "%-17s", name
+            for (w = 1; w <= count; w++) {
+                n = 0; delete list
+                for (r = 1; r <= rounds; r++) if ((who[w], name, r) in value) list[++n] = value[who[w], name, r]
+                lo = list[1]; hi = list[1]
+                for (i = 2; i <= n; i++) { if (list[i] < lo) lo = list[i]; if (list[i] > hi) hi = list[i] }
+                printf " %26s", sprintf("%.2f (%.2f-%.2f)", median(list, n), lo, hi)
             }
-            # The ratio is the median of the run-by-run ratios: each pair ran back to back.
-            delete pairs; m = 0
-            for (i = 1; i <= count["converter", name] && i <= count["floor", name]; i++)
-                if (value["floor", name, i] > 0) pairs[++m] = value["converter", name, i] / value["floor", name, i]
-            ratio = m > 0 ? sprintf("%.2f", median(pairs, m)) : "-"
-            printf "%-18s %28s %28s %8s\n", name,
-                sprintf("%.2f (%.2f-%.2f)", med[1], lo[1], hi[1]),
-                sprintf("%.2f (%.2f-%.2f)", med[2], lo[2], hi[2]), ratio
+            # The ratio is the median of the round-by-round ratios: each pair ran back to back.
+            for (w = 1; w < count; w++) {
+                m = 0; delete pairs
+                for (r = 1; r <= rounds; r++)
+                    if (value[base, name, r] > 0) pairs[++m] = value[who[w], name, r] / value[base, name, r]
+                printf " %14s", (m > 0 && name != "frames") ? sprintf("%.3f", median(pairs, m)) : "-"
+            }
+            printf "\n"
         }
     }' "$results"

@@ -3,12 +3,14 @@
 #include "window/attention_box.h"
 #include "window/converter_window.h"
 #include "window/form_binding.h"
+#include "window/look.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -59,6 +62,71 @@ public:
 private:
     QTimer m_poll;
 };
+
+// The first and last pixel columns of a picture that hold the fields' text colour:
+// green, where a field's frame is grey or blue.
+std::pair<int, int> GreenColumns(const QImage &image)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qGreen(pixel) > 96 && qRed(pixel) < 64 && qBlue(pixel) < 64) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    return {first, last};
+}
+
+QImage Picture(QSize size, qreal ratio)
+{
+    QImage image(size * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    return image;
+}
+
+// A field's text drawn on its own, unclipped, in the field's font and colour.
+QImage TextAlone(const QLineEdit &edit, qreal ratio)
+{
+    const QFontMetricsF metrics(edit.font());
+    QImage image = Picture(
+        QSize(static_cast<int>(metrics.horizontalAdvance(edit.text())) + 8, edit.height()), ratio);
+    QPainter painter(&image);
+    painter.setFont(edit.font());
+    painter.setPen(QColor(0, 255, 0));
+    painter.drawText(QPointF(4, metrics.ascent() + 2), edit.text());
+    return image;
+}
+
+// Whether the dot of an i stands clear of its stem: between the glyph's inked rows
+// there is a row in which no pixel is even a quarter inked.
+bool DotStandsClear(const QFont &font, qreal ratio)
+{
+    QImage image(QSize(48, 48) * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QPointF(16, 36), "i");
+    painter.end();
+    bool inked = false;
+    bool clearAfterInk = false;
+    for (int y = 0; y < image.height(); ++y) {
+        int most = 0;
+        for (int x = 0; x < image.width(); ++x)
+            most = std::max(most, qGreen(image.pixel(x, y)));
+        if (most >= 192 && clearAfterInk)
+            return true;
+        inked = inked || most >= 192;
+        clearAfterInk = clearAfterInk || (inked && most < 64);
+    }
+    return false;
+}
 
 const QString kDigitsOnly = "Please enter only numbers from 0 to 9 !!";
 const QString kBinaryOnly = "Please enter only 0 or 1 !!";
@@ -296,6 +364,127 @@ private slots:
         QCOMPARE(QFontInfo(Label("Label2")->font()).family(), family);
         QCOMPARE(Label("Label2")->font().pointSizeF(), 9.75);
         QCOMPARE(Label("Label5")->font().pointSizeF(), 14.25);
+    }
+
+    // Every number the program writes, and every text a user can type up to a field's
+    // limit, is seen whole, its first and last digit clear of the frame, at the pixel
+    // ratios of scale 1, 1.5 and 2: its picture in the field is as wide as the same
+    // text drawn on its own.
+    void longestTextsShowWholeInTheirFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QStringList>("texts"); // Text1, Text2, Text3
+        QTest::newRow("51 ones") << "Text3" << QString(51, '1') << true
+                                 << QStringList{"2251799813685247", "incalculable !",
+                                                QString(51, '1')};
+        QTest::newRow("twelve Fs")
+            << "Text2" << QString(12, 'F') << true
+            << QStringList{"281474976710655", QString(12, 'F'), QString(48, '1')};
+        const QFontMetricsF metrics(DefaultFont()); // the fields' font
+        const auto widest = [&metrics](const QString &characters) {
+            QChar found = characters.front();
+            for (const QChar character : characters)
+                if (metrics.horizontalAdvance(character) > metrics.horizontalAdvance(found))
+                    found = character;
+            return found;
+        };
+        const QChar digit = widest("0123456789");
+        QTest::newRow("the widest digit ten times")
+            << "Text1" << QString(10, digit) << false << QStringList{QString(10, digit), "", ""};
+        const QChar hex = widest("0123456789ABCDEFabcdef");
+        QTest::newRow("the widest hexadecimal digit twelve times")
+            << "Text2" << QString(12, hex) << false << QStringList{"", QString(12, hex), ""};
+        QTest::newRow("51 zeros") << "Text3" << QString(51, '0') << false
+                                  << QStringList{"", "", QString(51, '0')};
+    }
+    void longestTextsShowWholeInTheirFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(bool, enter);
+        QFETCH(QStringList, texts);
+        QTest::keyClicks(Field(field.toLatin1().constData()), keys);
+        if (enter)
+            QTest::keyClick(Field(field.toLatin1().constData()), Qt::Key_Return);
+        // Away from the fields, so that no caret is drawn beside a text.
+        window->setFocus();
+        const std::array<const char *, 3> names{"Text1", "Text2", "Text3"};
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            QLineEdit *edit = Field(names.at(i));
+            QCOMPARE(edit->text(), texts.at(static_cast<qsizetype>(i)));
+            if (edit->text().isEmpty())
+                continue;
+            for (const qreal ratio : {1.0, 1.5, 2.0}) {
+                QImage shown = Picture(edit->size(), ratio);
+                edit->render(&shown);
+                const auto [first, last] = GreenColumns(shown);
+                const auto [aloneFirst, aloneLast] = GreenColumns(TextAlone(*edit, ratio));
+                const QString where = QString("%1 at %2: columns %3 to %4 of %5, alone %6 wide")
+                                          .arg(names.at(i))
+                                          .arg(ratio)
+                                          .arg(first)
+                                          .arg(last)
+                                          .arg(shown.width())
+                                          .arg(aloneLast - aloneFirst + 1);
+                // A frame of one pixel, then at least one clear pixel on either side,
+                // and as wide as the text alone: nothing scrolled out of sight.
+                QVERIFY2(first >= 2 * ratio, qPrintable(where));
+                QVERIFY2(last < (edit->width() - 2) * ratio, qPrintable(where));
+                QVERIFY2(last - first >= aloneLast - aloneFirst - 2, qPrintable(where));
+            }
+        }
+    }
+
+    // The captions' glyphs stay inside their labels and above any field that covers a
+    // label's bottom, the dots of their i's stand clear of the stems at scale 1 and 2,
+    // and both banner texts fit whole in the banner's box.
+    void captionsAndBannerShowWhole()
+    {
+        for (const char *name : {"Label2", "Label1", "Label3", "Label5"}) {
+            QLabel *label = Label(name);
+            const QFontMetricsF metrics(label->font());
+            // Where the label draws its ink: centred, the font's ascent below its top.
+            const QRectF ink =
+                metrics.tightBoundingRect(label->text())
+                    .translated(label->x() +
+                                    (label->width() - metrics.horizontalAdvance(label->text())) / 2,
+                                label->y() + metrics.ascent());
+            const auto where = [&](const QRect &against) {
+                return QString("%1: ink %2,%3 %4 x %5 against %6,%7 %8 x %9")
+                    .arg(name)
+                    .arg(ink.x())
+                    .arg(ink.y())
+                    .arg(ink.width())
+                    .arg(ink.height())
+                    .arg(against.x())
+                    .arg(against.y())
+                    .arg(against.width())
+                    .arg(against.height());
+            };
+            QVERIFY2(QRectF(label->geometry()).contains(ink), qPrintable(where(label->geometry())));
+            for (const char *field : {"Text1", "Text2", "Text3"})
+                QVERIFY2(!QRectF(Field(field)->geometry()).intersects(ink),
+                         qPrintable(where(Field(field)->geometry())));
+        }
+        for (const qreal ratio : {1.0, 2.0})
+            QVERIFY2(DotStandsClear(Label("Label1")->font(), ratio),
+                     qPrintable(QString::number(ratio)));
+
+        QLabel *banner = Label("Label4");
+        for (const QString &text :
+             {ToQString(StartBanner()), ToQString(ContactLine()), ToQString(Text(kGreeting))}) {
+            const QRect needed =
+                QFontMetrics(banner->font())
+                    .boundingRect(banner->contentsRect(),
+                                  static_cast<int>(banner->alignment()) | Qt::TextWordWrap, text);
+            QVERIFY2(banner->contentsRect().contains(needed),
+                     qPrintable(QString("%1 needs %2 x %3")
+                                    .arg(text)
+                                    .arg(needed.width())
+                                    .arg(needed.height())));
+        }
     }
 
     void startFocusAndTabOrder()

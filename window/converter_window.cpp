@@ -4,7 +4,7 @@
 #include "window/look.h"
 #include "window/placement.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -71,6 +71,13 @@ ConverterWindow::ConverterWindow()
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_QuitOnClose);
     setFixedSize(FromTwips({0, 0, 4680, 1680}).size());
+    setWindowIcon(ConverterIcon());
+    // Before any child exists, so that none lays its text out in another font first;
+    // the application's too, as a line edit lays out its text in that font once while
+    // it is being made, and Qt's default font would cost a search of the system's
+    // fonts for nothing. The message box then has the same font.
+    QApplication::setFont(DefaultFont());
+    setFont(DefaultFont());
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
@@ -81,6 +88,9 @@ ConverterWindow::ConverterWindow()
                   AddLabel("Label1", "Decimal", kCaption, {120, 480, 735, 255}),
                   AddLabel("Label3", "Binary", kCaption, {120, 1080, 615, 255})};
     m_maker = AddLabel("Label5", "[Valtry Corp]", kTitle, {2400, 120, 2175, 375});
+    for (QLabel *caption : m_captions)
+        caption->setFont(ImpactFont(9.75));
+    m_maker->setFont(ImpactFont(14.25));
     AddLabel("Label6", ">> Oxbrin Converter <<", kCaption, {2400, 480, 2175, 255});
     m_label4 = AddLabel("Label4", ToQString(StartBanner()), kTitle, {2400, 840, 2175, 495});
     m_label4->setWordWrap(true);
@@ -126,28 +136,6 @@ QLineEdit *ConverterWindow::AddField(FieldId field, const char *name, const QStr
     edit->setMaxLength(32767);
     m_fields.at(Index(field)) = edit;
     return edit;
-}
-
-void ConverterWindow::setVisible(bool visible)
-{
-    QWidget::setVisible(visible);
-    if (visible && !m_dressed) {
-        m_dressed = true;
-        Dress();
-    }
-}
-
-// The fonts need the font database, the slowest part of start-up: the window is put
-// on the screen first, and dressed before anything is painted, which only happens
-// once the event loop runs.
-void ConverterWindow::Dress()
-{
-    SendPendingRequests();
-    setWindowIcon(ConverterIcon());
-    setFont(DefaultFont());
-    for (QLabel *caption : m_captions)
-        caption->setFont(ImpactFont(9.75));
-    m_maker->setFont(ImpactFont(14.25));
 }
 
 void ConverterWindow::Form_Load()

@@ -23,15 +23,12 @@ public:
     void ShowText(FieldId field, const Text &text, int caret) override;
     void ShowBanner(const Text &text) override;
 
-    void setVisible(bool visible) override;
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     static std::size_t Index(FieldId field) { return static_cast<std::size_t>(field); }
     QLabel *AddLabel(const char *name, const QString &text, QColor colour, QRect twips);
-    void Dress();
     QLineEdit *AddField(FieldId field, const char *name, const QString &tooltip,
                         const QString &accessibleName, QRect twips);
 
@@ -39,7 +36,6 @@ private:
     std::array<QLabel *, 3> m_captions{};
     QLabel *m_maker = nullptr;
     QLabel *m_label4 = nullptr;
-    bool m_dressed = false;
 };
 
 // The window's positions and sizes are in twips, 15 to a logical pixel.

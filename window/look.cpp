@@ -1,7 +1,9 @@
 #include "window/look.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
@@ -10,14 +12,13 @@
 
 namespace {
 
-QString ShippedFamily()
+// Registers a face built into the program and gives its family, or an empty text
+// when it cannot be read (the widgets then keep Qt's default font).
+QString AddShippedFace(const QString &resource)
 {
-    static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(":/anton-latin-400-normal.woff2");
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        return families.isEmpty() ? QString() : families.front();
-    }();
-    return family;
+    const int id = QFontDatabase::addApplicationFont(resource);
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QString() : families.front();
 }
 
 // The X11 connection when the window is on an X display, else null (other platform
@@ -44,36 +45,40 @@ xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
 
 QFont ImpactFont(double pointSize)
 {
-    // Asking for Impact on a system without it lets fontconfig search for a substitute,
-    // which costs time at start-up and may pick anything, even a symbol face: ask for
-    // it only where it is installed, with the shipped face as the next choice.
-    static const QStringList families = QFontDatabase::hasFamily("Impact")
-                                            ? QStringList{"Impact", ShippedFamily()}
-                                            : QStringList{ShippedFamily()};
-    QFont font;
-    font.setFamilies(families);
+    // One family, not a list: for a list Qt asks fontconfig for every fallback font
+    // at once, and for a family that is not installed it has fontconfig search for a
+    // substitute. Either costs more than loading the face; the installed families
+    // are known already.
+    static const QString family = QFontDatabase::families().contains("Impact")
+                                      ? QString("Impact")
+                                      : AddShippedFace(":/Anton-Caption.ttf");
+    QFont font(family);
     font.setPointSizeF(pointSize);
     font.setWeight(QFont::Normal);
+    // Loaded now, while the window is being built, rather than at its first paint:
+    // the window is then drawn as soon as it appears.
+    static_cast<void>(QFontMetricsF(font).height());
     return font;
 }
 
 QFont DefaultFont()
 {
-    QFont font;
-    font.setFamilies({"DejaVu Sans", "Sans Serif"});
-    font.setPointSizeF(7.5);
+    // Narrow figures, 5.4 px wide: 16 decimal digits fit in the decimal field and 51
+    // binary digits in the binary one, with room at both ends. In pixels, as the
+    // fields are.
+    static const QString family = AddShippedFace(":/RobotoCondensed-Ascii.ttf");
+    QFont font(family);
+    font.setPixelSize(11);
     return font;
 }
 
 QIcon ConverterIcon()
 {
-    return {QPixmap(":/converter.png")};
-}
-
-void SendPendingRequests()
-{
-    if (xcb_connection_t *connection = X11Connection())
-        xcb_flush(connection);
+    // Read as PNG and nothing else: a reader left to guess the format first loads
+    // every image format plugin there is, four more libraries at start-up.
+    QImageReader reader(":/converter.png", "png");
+    reader.setAutoDetectImageFormat(false);
+    return {QPixmap::fromImage(reader.read())};
 }
 
 void KeepOutOfTaskbar(QWidget &window)
