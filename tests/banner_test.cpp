@@ -19,9 +19,9 @@ struct BannerBench : Bench {
     {
         const double until = recorder.now + seconds + 1e-9;
         while (!recorder.due.empty()) {
-            const auto next = std::min_element(
-                recorder.due.begin(), recorder.due.end(),
-                [](const auto &a, const auto &b) { return a.second < b.second; });
+            const auto next =
+                std::min_element(recorder.due.begin(), recorder.due.end(),
+                                 [](const auto &a, const auto &b) { return a.second < b.second; });
             if (next->second > until)
                 break;
             const TimerId timer = next->first;

@@ -35,6 +35,7 @@ struct Case {
 
 TEST(LastCharacterChecks, TypedSequences)
 {
+    // clang-format off
     const Case cases[] = {
         {"1 2 a into Text1", {{Action::Type, Text1, "12a"}}, {kDecimal}, "12", "", "", 12},
         {"ab pasted into Text1", {{Action::Set, Text1, "ab"}}, {kDecimal, kDecimal}, "", "", "", 12},
@@ -57,6 +58,7 @@ TEST(LastCharacterChecks, TypedSequences)
         {"a digit with a mark inside Text3 weighs 0", {{Action::Set, Text3, "11\u03011"}, {Action::Enter, Text3, ""}}, {}, "5", "incalculable !", "11\u03011", 15},
         {"a decomposed é inside Text2 is one bad digit", {{Action::Set, Text2, "Ae\u03011"}, {Action::Enter, Text2, ""}}, {kHexadecimal}, "2561", "", "", 12},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Bench bench;
@@ -87,9 +89,8 @@ TEST(LastCharacterChecks, PromptComesBeforeTheCharacterIsTakenOff)
 {
     Bench bench;
     bench.Set(Text1, "ab");
-    EXPECT_EQ(bench.recorder.log,
-              (std::vector<std::string>{"prompt " + kDecimal, "Text1 <- a", "prompt " + kDecimal,
-                                        "Text1 <- "}));
+    EXPECT_EQ(bench.recorder.log, (std::vector<std::string>{"prompt " + kDecimal, "Text1 <- a",
+                                                            "prompt " + kDecimal, "Text1 <- "}));
     EXPECT_EQ(FormProbe::DeepestDepth(bench.form), 3);
 }
 

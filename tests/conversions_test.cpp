@@ -91,6 +91,7 @@ TEST(BinaryEntry, OnlyWholeGroupsUpToFortyEightDigitsHaveAHexadecimalForm)
 
 TEST(Conversions, KnownResults)
 {
+    // clang-format off
     struct Case {
         FieldId field;
         const char *typed;
@@ -117,6 +118,7 @@ TEST(Conversions, KnownResults)
         {Text3, "1201", "17", "", "", {"Please enter only 0 or 1 !!"}},
         {Text3, "12011111", "287", "F", "", {"Please enter only 0 or 1 !!"}},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         Bench bench;
@@ -138,11 +140,11 @@ TEST(Conversions, HexadecimalEntryWritesDecimalThenBinary)
     bench.Set(Text3, "1");
     bench.recorder.log.clear();
     bench.Enter(Text2);
-    EXPECT_EQ(bench.recorder.log,
-              (std::vector<std::string>{
-                  "Text2 <- ", "prompt Please enter 0,1,2,3,4,5,6,7,8,9 or A,B,C,D,E,F !!! "
-                               "Nothing else is allowed !!",
-                  "Text1 <- 258", "Text3 <- "}));
+    EXPECT_EQ(bench.recorder.log, (std::vector<std::string>{
+                                      "Text2 <- ",
+                                      "prompt Please enter 0,1,2,3,4,5,6,7,8,9 or A,B,C,D,E,F !!! "
+                                      "Nothing else is allowed !!",
+                                      "Text1 <- 258", "Text3 <- "}));
 }
 
 // The overview's request, from the first keystroke to the three fields.
@@ -152,8 +154,7 @@ TEST(Conversions, ATypicalRequest)
     bench.Type(Text1, "255");
     EXPECT_EQ(bench.form.FieldOf(Text2).limit, 12);
     bench.Enter(Text1);
-    EXPECT_EQ(bench.recorder.log,
-              (std::vector<std::string>{"Text3 <- 11111111", "Text2 <- FF"}));
+    EXPECT_EQ(bench.recorder.log, (std::vector<std::string>{"Text3 <- 11111111", "Text2 <- FF"}));
     EXPECT_EQ(bench.Utf8Of(Text1), "255");
     EXPECT_EQ(bench.Utf8Of(Text2), "FF");
     EXPECT_EQ(bench.Utf8Of(Text3), "11111111");

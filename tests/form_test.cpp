@@ -13,7 +13,8 @@ TEST(Form, StartsEmptyWithTheDecimalFieldFocused)
 {
     Bench bench;
     EXPECT_EQ(bench.form.Focused(), Text1);
-    for (const auto &[field, limit, tab] : {std::tuple{Text1, 10, 0}, {Text2, 12, 1}, {Text3, 51, 2}}) {
+    for (const auto &[field, limit, tab] :
+         {std::tuple{Text1, 10, 0}, {Text2, 12, 1}, {Text3, 51, 2}}) {
         SCOPED_TRACE(NameOf(field));
         EXPECT_EQ(bench.TextOf(field), U"");
         EXPECT_EQ(bench.form.FieldOf(field).limit, limit);
@@ -85,6 +86,7 @@ TEST(FieldLimit, AProgramWriteIsShownWholeAndOnlyShrinksUnderTheUser)
 // edit with nothing left to add is refused whole, the field shown as it was.
 TEST(FieldLimit, TypingOverASelectionOfALongerText)
 {
+    // clang-format off
     struct Case {
         const char *name;
         const char *proposed;
@@ -108,6 +110,7 @@ TEST(FieldLimit, TypingOverASelectionOfALongerText)
         {"20 digits pasted over all", "12345678901234567890", "123456789012345", {},
          "123456789012345", 15},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Bench bench;

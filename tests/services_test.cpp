@@ -14,6 +14,7 @@ namespace {
 
 TEST(NumericValue, ReadsWhatTheTextSpells)
 {
+    // clang-format off
     struct Case {
         const char *text;
         double value;
@@ -24,6 +25,7 @@ TEST(NumericValue, ReadsWhatTheTextSpells)
         {".5", 0.5},     {"1e5", 1},      {"0x1F", 0},    {"-", 0},         {"12 3", 12},
         {"9999999999", 9999999999.0},    {"281474976710655", 281474976710655.0},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(NumericValue(FromUtf8(c.text)), c.value);
@@ -32,8 +34,8 @@ TEST(NumericValue, ReadsWhatTheTextSpells)
 
 TEST(NumericValue, IgnoresDigitsOfOtherScripts)
 {
-    EXPECT_EQ(NumericValue(FromUtf8("１２")), 0);    // full-width digits
-    EXPECT_EQ(NumericValue(FromUtf8("٣")), 0);      // Arabic-Indic three
+    EXPECT_EQ(NumericValue(FromUtf8("１２")), 0); // full-width digits
+    EXPECT_EQ(NumericValue(FromUtf8("٣")), 0);    // Arabic-Indic three
     EXPECT_EQ(NumericValue(FromUtf8("4٣")), 4);
 }
 
@@ -41,6 +43,7 @@ TEST(NumericValue, IgnoresDigitsOfOtherScripts)
 // and the reading stops there as at any other character.
 TEST(NumericValue, StopsAtACharacterOfSeveralCodePoints)
 {
+    // clang-format off
     struct Case {
         const char *text;
         double value;
@@ -49,6 +52,7 @@ TEST(NumericValue, StopsAtACharacterOfSeveralCodePoints)
         {"2.\u03015", 2},       {"-\u03017", 0},   {" \u03017", 0},    {"1e\u03012", 1},
         {"3\uFE0F\u20E3", 0}, {"\u06001", 0},   {"42\r\n", 42},    {"\U0001F1EB\U0001F1F71", 0},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(NumericValue(FromUtf8(c.text)), c.value);
@@ -67,8 +71,13 @@ TEST(RealText, WritesWholeValuesAsTheirExactDigits)
 {
     std::mt19937_64 random(7);
     std::uniform_int_distribution<std::uint64_t> below53(0, std::uint64_t{1} << 53);
-    std::vector<std::uint64_t> values{0, 1, 255, 9999999999, (std::uint64_t{1} << 48) - 1,
-                                      (std::uint64_t{1} << 53) - 1, std::uint64_t{1} << 53};
+    std::vector<std::uint64_t> values{0,
+                                      1,
+                                      255,
+                                      9999999999,
+                                      (std::uint64_t{1} << 48) - 1,
+                                      (std::uint64_t{1} << 53) - 1,
+                                      std::uint64_t{1} << 53};
     for (int i = 0; i < 2000; ++i)
         values.push_back(below53(random));
     for (const std::uint64_t value : values) {

@@ -250,6 +250,7 @@ private slots:
 
     void geometry_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("twips");
         QTest::newRow("Text2") << "Text2" << QRect(960, 120, 1455, 285);
@@ -261,6 +262,7 @@ private slots:
         QTest::newRow("Label5") << "Label5" << QRect(2400, 120, 2175, 375);
         QTest::newRow("Label6") << "Label6" << QRect(2400, 480, 2175, 255);
         QTest::newRow("Label4") << "Label4" << QRect(2400, 840, 2175, 495);
+        // clang-format on
     }
     void geometry()
     {
@@ -268,8 +270,8 @@ private slots:
         QFETCH(QRect, twips);
         auto *widget = window->findChild<QWidget *>(name);
         QVERIFY(widget);
-        QCOMPARE(widget->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15,
-                                           twips.height() / 15));
+        QCOMPARE(widget->geometry(),
+                 QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
     }
 
     void fixedDialogFrame()
@@ -296,6 +298,7 @@ private slots:
     // Each label shows its text in its own green, and the lines show through it.
     void labelsAsDrawn_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QColor>("colour");
@@ -305,6 +308,7 @@ private slots:
         QTest::newRow("Label5") << "Label5" << "[Valtry Corp]" << QColor(0, 255, 0);
         QTest::newRow("Label6") << "Label6" << ">> Oxbrin Converter <<" << QColor(0, 192, 0);
         QTest::newRow("Label4") << "Label4" << "Email at : valtry@example.com" << QColor(0, 255, 0);
+        // clang-format on
     }
     void labelsAsDrawn()
     {
@@ -337,6 +341,7 @@ private slots:
 
     void fieldsLookAndAnnounce_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("tooltip");
         QTest::addColumn<QString>("accessibleName");
@@ -345,6 +350,7 @@ private slots:
                                << "hexadecimal";
         QTest::newRow("Text3") << "Text3" << "Type a binary number and press \"Enter\"..."
                                << "binary";
+        // clang-format on
     }
     void fieldsLookAndAnnounce()
     {
@@ -372,6 +378,7 @@ private slots:
     // text drawn on its own.
     void longestTextsShowWholeInTheirFields_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<bool>("enter");
@@ -398,6 +405,7 @@ private slots:
             << "Text2" << QString(12, hex) << false << QStringList{"", QString(12, hex), ""};
         QTest::newRow("51 zeros") << "Text3" << QString(51, '0') << false
                                   << QStringList{"", "", QString(51, '0')};
+        // clang-format on
     }
     void longestTextsShowWholeInTheirFields()
     {
@@ -500,6 +508,7 @@ private slots:
 
     void enterConvertsFromEachField_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<bool>("keypad");
@@ -510,6 +519,7 @@ private slots:
             << "Text2" << "ff" << true << QStringList{"255", "ff", "11111111"};
         QTest::newRow("101 in Text3") << "Text3" << "101" << false
                                       << QStringList{"5", "incalculable !", "101"};
+        // clang-format on
     }
     void enterConvertsFromEachField()
     {
@@ -618,6 +628,7 @@ private slots:
     // nothing, keeps whole characters, and leaves the other fields alone.
     void badInput_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("field");
         QTest::addColumn<bool>("paste");
         QTest::addColumn<QString>("input");
@@ -663,6 +674,7 @@ private slots:
                     << row.outcome.at(f).second;
             }
         }
+        // clang-format on
     }
     void badInput()
     {
@@ -693,10 +705,11 @@ private slots:
                                     QString::fromUcs4(&code, 1), Qt::NoModifier);
             }
         }
-        const QString own = field == "Text1"   ? kDigitsOnly
-                            : field == "Text2" ? QString("Please enter 0,1,2,3,4,5,6,7,8,9 or "
-                                                         "A,B,C,D,E,F !!! Nothing else is allowed !!")
-                                               : QString("Please enter only 0 or 1 !!");
+        const QString own = field == "Text1" ? kDigitsOnly
+                            : field == "Text2"
+                                ? QString("Please enter 0,1,2,3,4,5,6,7,8,9 or "
+                                          "A,B,C,D,E,F !!! Nothing else is allowed !!")
+                                : QString("Please enter only 0 or 1 !!");
         QCOMPARE(answerer.prompts.size(), prompts);
         QCOMPARE(answerer.prompts.count(own), prompts);
         QCOMPARE(edit->text(), text);
@@ -750,6 +763,7 @@ private slots:
     // limit, checked on its last character, and what Enter then converts.
     void everyWayInReachesTheForm_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("input");
@@ -779,6 +793,7 @@ private slots:
                     << way << c.field << c.input << c.prompts << c.shown << c.texts;
             }
         }
+        // clang-format on
     }
     void everyWayInReachesTheForm()
     {
@@ -884,6 +899,7 @@ private slots:
     // to what it replaces, and a key with nothing to replace is refused, caret kept.
     void editingALongProgramWrite_data()
     {
+        // clang-format off
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("length");
         QTest::addColumn<QString>("input");
@@ -895,6 +911,7 @@ private slots:
         QTest::newRow("1 in the middle") << 5 << 0 << "1" << false << "281474976710655" << 5;
         QTest::newRow("123 pasted over two digits")
             << 1 << 2 << "123" << true << "212474976710655" << 3;
+        // clang-format on
     }
     void editingALongProgramWrite()
     {

@@ -197,7 +197,7 @@ void FormBinding::ShowMenu(FieldId field, QPoint at)
 bool FormBinding::eventFilter(QObject *watched, QEvent *event)
 {
     const auto *const found = std::find_if(kFields.begin(), kFields.end(),
-                                    [&](FieldId field) { return Widget(field) == watched; });
+                                           [&](FieldId field) { return Widget(field) == watched; });
     if (found == kFields.end())
         return false;
     const FieldId field = *found;
