@@ -74,15 +74,16 @@ void Form1::Edit(FieldId field, const Text &proposed)
         ++suffix;
 
     // The insertion is cut to the room that the limit leaves beside the kept
-    // characters, keeping its first characters. The room is never less than what the
-    // edit removed, so that typing over a selection replaces it even in a longer text
-    // that the program wrote: an edit never makes a field longer than the larger of
-    // its limit and its length before.
+    // characters, keeping its first characters. Where the kept characters alone fill
+    // the limit (in a longer text that the program wrote), the room is what the edit
+    // removed, so that typing over a selection replaces it: an edit never makes a field
+    // longer than the larger of its limit and its length before, and never brings the
+    // user's own characters past the limit.
     const std::size_t kept = prefix + suffix;
     const std::size_t removed = oldCount - kept;
     const std::size_t inserted = newCount - kept;
     const auto limit = static_cast<std::size_t>(target.limit);
-    const std::size_t room = std::max(kept < limit ? limit - kept : 0, removed);
+    const std::size_t room = kept < limit ? limit - kept : removed;
     Text accepted = proposed;
     if (inserted > room) {
         const std::size_t from = is.Start(prefix + room);

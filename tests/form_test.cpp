@@ -83,7 +83,8 @@ TEST(FieldLimit, AProgramWriteIsShownWholeAndOnlyShrinksUnderTheUser)
 
 // Typing or pasting over a selection of a program's text that is longer than the limit
 // replaces it as long as the text does not grow; what would make it grow is cut, and an
-// edit with nothing left to add is refused whole, the field shown as it was.
+// edit with nothing left to add is refused whole, the field shown as it was. Replacing
+// so much that the rest is under the limit leaves the usual room: up to the limit.
 TEST(FieldLimit, TypingOverASelectionOfALongerText)
 {
     // clang-format off
@@ -106,9 +107,8 @@ TEST(FieldLimit, TypingOverASelectionOfALongerText)
          "281474976710655", 1},
         {"x over the last digit", "28147497671065x", "28147497671065",
          {"Please enter only numbers from 0 to 9 !!"}, "28147497671065", 14},
-        {"12 digits pasted over all", "123456789012", "123456789012", {}, "", -1},
-        {"20 digits pasted over all", "12345678901234567890", "123456789012345", {},
-         "123456789012345", 15},
+        {"12 digits pasted over all", "123456789012", "1234567890", {}, "1234567890", 10},
+        {"20 digits pasted over all", "12345678901234567890", "1234567890", {}, "1234567890", 10},
     };
     // clang-format on
     for (const Case &c : cases) {
