@@ -308,6 +308,17 @@ bare_only_checks() {
     check "1000 keystrokes all handled in order (expected '$expected')" test "$(read_field 110 41)" = "$expected"
     check "the other fields untouched by them" test "$(read_field 110 17)" = FF
 
+    # A middle-click paste of the X selection is an edit like any other: an x pasted at
+    # the end of the hexadecimal field is explained and taken off again.
+    printf x | xclip -selection primary
+    xdotool mousemove --window "$window" 150 17 click 2
+    local box
+    box=$(timeout 5 xdotool search --sync --name '^ATTENTION PLEASE !!!$' | head -n 1)
+    check "a middle-click paste of x into Hexa opens the attention box" test -n "$box"
+    [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return
+    sleep 0.3
+    check "and the x is taken off again" test "$(read_field 110 17)" = FF
+
     pixel() { convert "$screenshot" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
     check "black background" test "$(pixel $((X + 2)) $((Y + 60)))" = 0,0,0
     lines=$(convert "$screenshot" -crop "312x112+$X+$Y" +repage -depth 8 txt:- | grep -c '#004000')
