@@ -48,9 +48,8 @@ if [ "${CI:-}" = true ] || [ "${INSTALL_CHECK:-}" = 1 ]; then
     echo "lintian --pedantic -I: ${tags:-no tags}"
     unpacked=$(mktemp -d)
     dpkg-deb -x "$deb" "$unpacked"
-    # Fortified calls: lintian's tag above, overridden with its reason. Control-flow
-    # protection is not among Debian 12's default flags.
-    hardening-check --nofortify --nocfprotection "$unpacked/usr/bin/oxbrin-converter"
+    # Control-flow protection is not among Debian 12's default flags.
+    hardening-check --nocfprotection "$unpacked/usr/bin/oxbrin-converter"
     rm -rf "$unpacked"
 
     echo "== the installed package"
