@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Start-up and footprint of the converter against a floor built from the same tree:
 # a bare Qt Widgets window with the same widgets and texts. The programs take turns on
-# one virtual X display, the order swapped every round. For each run launch_probe
-# gives the time from launch to the window being mapped, the time from launch to its
-# finished first frame (the first picture of the window's own pixels equal to the
-# settled window, read every 0.5 ms; the banner and the fields' insides, where the
-# caret blinks, left out), the CPU time it has used by the end of that (its threads'
-# scheduler counts), the CPU use over IDLE seconds with the banner rotating, and the
-# peak resident memory.
+# one virtual X display, one right after the other, the order swapped every round.
+# For each run launch_probe gives the time from launch to the window being mapped, the
+# time from launch to its finished first frame (the first picture of the window's own
+# pixels equal to the settled window, read every 0.5 ms; the banner and the fields'
+# insides, where the caret blinks, left out), the CPU time it has used by the end of
+# that (its threads' scheduler counts) and its peak resident memory. Afterwards all
+# the programs run side by side three times for IDLE seconds each, for their CPU use
+# with the banner rotating.
 # Usage: bench/startup.sh [RUNS] [IDLE_SECONDS] [NAME=PROGRAM]...
-#   (defaults 11 and 20, and the converter and the floor of this tree); each program
+#   (defaults 21 and 20, and the converter and the floor of this tree); each program
 #   is set against the last one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-11} idle=${2:-20}
+runs=${1:-21} idle=${2:-20}
 shift $(($# < 2 ? $# : 2))
 . scripts/deps.sh
 install_missing "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb xauth
@@ -37,12 +38,19 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
         order=("$@")
         if ((i % 2 == 0)); then order=(); for ((k = $#; k >= 1; k--)); do order+=("${!k}"); done; fi
         for entry in "${order[@]}"; do
-            echo "$i ${entry%%=*} $(build/bench/bench/launch_probe "${masks[@]}" "$idle" "${entry#*=}")" >>"$results"
+            echo "$i ${entry%%=*} $(build/bench/bench/launch_probe "${masks[@]}" 0 "${entry#*=}")" >>"$results"
         done
         echo "round $i of $runs done" >&2
+    done
+    for ((i = 1; i <= 3; i++)); do
+        for entry in "$@"; do
+            echo "idle$i ${entry%%=*} $(build/bench/bench/launch_probe "$idle" "${entry#*=}")" >>"$results" &
+        done
+        wait
+        echo "idle run $i of 3 done" >&2
     done' run "$runs" "$idle" "$results" "${masks[@]}" -- "${programs[@]}"
 
-echo "$(uname -m), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $runs rounds, order swapped each round, idle $idle s"
+echo "$(uname -m), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $runs rounds, order swapped each round; 3 idle runs of $idle s"
 names=$(printf '%s\n' "${programs[@]}" | sed 's/=.*//' | tr '\n' ' ')
 awk -v names="$names" '
     function median(list, n,   sorted, i, j, t) {
@@ -51,9 +59,18 @@ awk -v names="$names" '
             if (sorted[j] < sorted[i]) { t = sorted[i]; sorted[i] = sorted[j]; sorted[j] = t }
         return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
     }
+    # Start-up lines give everything but the idle CPU use, which the idle lines give.
+    $1 ~ /^idle/ {
+        split($0, kv, "idle_cpu_percent="); split(kv[2], number, " ")
+        value[$2, "idle_cpu_percent", substr($1, 5)] = number[1]
+        next
+    }
     {
         round = $1; program = $2
-        for (f = 3; f <= NF; f++) { split($f, kv, "="); value[program, kv[1], round] = kv[2] }
+        for (f = 3; f <= NF; f++) {
+            split($f, kv, "=")
+            if (kv[1] != "idle_cpu_percent") value[program, kv[1], round] = kv[2]
+        }
         value[program, "map_to_frame_ms", round] = value[program, "frame_ms", round] - value[program, "map_ms", round]
         if (round > rounds) rounds = round
     }
@@ -78,7 +95,7 @@ awk -v names="$names" '
                 m = 0; delete pairs
                 for (r = 1; r <= rounds; r++)
                     if (value[base, name, r] > 0) pairs[++m] = value[who[w], name, r] / value[base, name, r]
-                printf " %14s", (m > 0 && name != "frames") ? sprintf("%.3f", median(pairs, m)) : "-"
+                printf " %14s", (m > 0 && name != "frames" && name != "idle_cpu_percent") ? sprintf("%.3f", median(pairs, m)) : "-"
             }
             printf "\n"
         }

@@ -1,9 +1,10 @@
 #include "window/look.h"
 
+#include "window/resources/converter.xpm"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
@@ -49,7 +50,7 @@ QFont ImpactFont(double pointSize)
     // at once, and for a family that is not installed it has fontconfig search for a
     // substitute. Either costs more than loading the face; the installed families
     // are known already.
-    static const QString family = QFontDatabase::families().contains("Impact")
+    static const QString family = QFontDatabase::families().contains("Impact", Qt::CaseInsensitive)
                                       ? QString("Impact")
                                       : AddShippedFace(":/Anton-Caption.ttf");
     QFont font(family);
@@ -74,11 +75,10 @@ QFont DefaultFont()
 
 QIcon ConverterIcon()
 {
-    // Read as PNG and nothing else: a reader left to guess the format first loads
-    // every image format plugin there is, four more libraries at start-up.
-    QImageReader reader(":/converter.png", "png");
-    reader.setAutoDetectImageFormat(false);
-    return {QPixmap::fromImage(reader.read())};
+    // The picture of resources/converter.png, the desktop's icon, as XPM, which Qt
+    // reads itself: any image reader first looks through the image format plugins,
+    // and a reader left to guess the format loads all of them.
+    return {QPixmap(converter_xpm)};
 }
 
 void KeepOutOfTaskbar(QWidget &window)
