@@ -22,9 +22,11 @@ public:
     // Arms the timers that are enabled; the window calls it once it is shown.
     void Start();
 
-    // A change the user made to a field: typing, deleting, pasting, undo. The limit
-    // bounds what the user adds; removing is always possible, also from a longer
-    // text that the program wrote.
+    // A change the user made to a field: typing, deleting, pasting, dropping, undo,
+    // text set by an assistive tool. Lengths count characters as a user sees them. The
+    // limit bounds what the user adds; removing is always possible, also from a longer
+    // text that the program wrote, and typing over a selection in such a text replaces
+    // it.
     void Edit(FieldId field, const Text &proposed);
     void Focus(FieldId field);
     // A character key pressed in the focused field, before it reaches the field.
