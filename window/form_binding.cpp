@@ -41,9 +41,7 @@ FormBinding::FormBinding(ConverterWindow &window, Form1 &form) : m_window(window
         // so the selection kept here is still the one the change replaced.
         connect(edit, &QLineEdit::textChanged, this,
                 [this, field](const QString &text) { Changed(field, text); });
-        const auto track = [this, field, edit] {
-            m_selections.at(Index(field)) = SelectionOf(*edit);
-        };
+        const auto track = [this, field] { RememberSelection(field); };
         connect(edit, &QLineEdit::cursorPositionChanged, this, track);
         connect(edit, &QLineEdit::selectionChanged, this, track);
     }
@@ -52,6 +50,11 @@ FormBinding::FormBinding(ConverterWindow &window, Form1 &form) : m_window(window
 QLineEdit *FormBinding::Widget(FieldId field) const
 {
     return m_window.FieldWidget(field);
+}
+
+void FormBinding::RememberSelection(FieldId field)
+{
+    m_selections.at(Index(field)) = SelectionOf(*Widget(field));
 }
 
 FormBinding::Selection FormBinding::SelectionOf(const QLineEdit &edit)
@@ -122,7 +125,7 @@ void FormBinding::Changed(FieldId field, const QString &shown)
         history.redo.clear();
     }
     history.after = m_form.FieldOf(field).text;
-    m_selections.at(Index(field)) = SelectionOf(*Widget(field));
+    RememberSelection(field);
 }
 
 bool FormBinding::CanUndo(FieldId field) const
@@ -170,7 +173,7 @@ void FormBinding::Travel(FieldId field, std::vector<Step> &from, std::vector<Ste
         const QSignalBlocker blocker(edit);
         Select(*edit, target.selection);
     }
-    m_selections.at(Index(field)) = SelectionOf(*edit);
+    RememberSelection(field);
 }
 
 void FormBinding::ShowMenu(FieldId field, QPoint at)
@@ -207,10 +210,17 @@ bool FormBinding::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Drop:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-        // The caret the edit to come starts from; the signals miss a caret that a
-        // program write placed.
-        m_selections.at(Index(field)) = SelectionOf(*Widget(field));
-        return false;
+    case QEvent::KeyPress:
+    case QEvent::ContextMenu:
+        // The caret an edit by this event starts from; the widget's signals miss a
+        // caret that a program write placed.
+        RememberSelection(field);
+        break;
+    default:
+        break;
+    }
+
+    switch (event->type()) {
     case QEvent::FocusIn:
         m_form.Focus(field);
         return false;
@@ -223,7 +233,6 @@ bool FormBinding::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event); // NOLINT: the type says it is one
-        m_selections.at(Index(field)) = SelectionOf(*Widget(field));
         // The form sees the key first; the field still gets it afterwards.
         m_form.Focus(field);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
@@ -241,7 +250,6 @@ bool FormBinding::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     case QEvent::ContextMenu:
-        m_selections.at(Index(field)) = SelectionOf(*Widget(field));
         ShowMenu(field, static_cast<QContextMenuEvent *>(event)->globalPos()); // NOLINT: as above
         return true;
     default:

@@ -57,6 +57,7 @@ private:
     bool ApplyEdit(FieldId field, const Text &proposed, Selection selection);
     void Travel(FieldId field, std::vector<Step> &from, std::vector<Step> &to);
     void ShowMenu(FieldId field, QPoint at);
+    void RememberSelection(FieldId field);
     static Selection SelectionOf(const QLineEdit &edit);
     static void Select(QLineEdit &edit, Selection selection);
 
