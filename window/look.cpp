@@ -1,10 +1,10 @@
 #include "window/look.h"
 
 #include "window/resources/converter.xpm"
+#include "window/x11.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
@@ -20,16 +20,6 @@ QString AddShippedFace(const QString &resource)
     const int id = QFontDatabase::addApplicationFont(resource);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     return families.isEmpty() ? QString() : families.front();
-}
-
-// The X11 connection when the window is on an X display, else null (other platform
-// plugins may offer the interface without a connection behind it).
-xcb_connection_t *X11Connection()
-{
-    if (QGuiApplication::platformName() != "xcb")
-        return nullptr;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
 }
 
 xcb_atom_t Atom(xcb_connection_t *connection, const char *name)

@@ -1,6 +1,7 @@
 #include "window/placement.h"
 
-#include <QGuiApplication>
+#include "window/x11.h"
+
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -161,10 +162,7 @@ QMargins FrameBeforeMapping(QWidget &window)
                          window.geometry().top() - window.frameGeometry().top(),
                          window.frameGeometry().right() - window.geometry().right(),
                          window.frameGeometry().bottom() - window.geometry().bottom());
-    if (!known.isNull() || QGuiApplication::platformName() != "xcb")
-        return known;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *connection = known.isNull() ? X11Connection() : nullptr;
     if (!connection)
         return known;
 

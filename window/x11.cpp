@@ -1,0 +1,11 @@
+#include "window/x11.h"
+
+#include <QGuiApplication>
+
+xcb_connection_t *X11Connection()
+{
+    if (QGuiApplication::platformName() != "xcb")
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
