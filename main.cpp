@@ -1,3 +1,4 @@
+#include "window/command_line.h"
 #include "window/converter.h"
 #include "window/display.h"
 #include "window/termination.h"
@@ -7,6 +8,8 @@
 int main(int argc, char *argv[])
 {
     EndOnTerminationSignals();
+    if (const std::optional<int> status = AnswerWithoutWindow(argc, argv))
+        return *status;
     // The desktop entry's id, by which a Wayland compositor finds the icon.
     QGuiApplication::setDesktopFileName("com.example.OxbrinConverter");
     ExitCleanlyWithoutDisplay();
