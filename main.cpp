@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
         return *status;
     // The desktop entry's id, by which a Wayland compositor finds the icon.
     QGuiApplication::setDesktopFileName("com.example.OxbrinConverter");
-    ExitCleanlyWithoutDisplay();
+    ExitCleanlyWithoutDisplay(argc, argv);
     QApplication app(argc, argv);
     DisplayOpened();
     Converter converter;
