@@ -72,7 +72,8 @@ QString HelpText(const QCommandLineParser &parser)
     // Without an application object, Qt's parser does not know the program's name.
     help.replace("<executable_name>", kProgram);
     help += "\nQt's generic options for graphical programs are accepted as well:\n";
-    QString line = " ";
+    // Not indented, so that help2man takes the list as a paragraph and not as options.
+    QString line;
     for (std::size_t i = 0; i < kQtOptions.size(); ++i) {
         const QtOption &option = kQtOptions.at(i);
         QString item = QString(" -%1").arg(option.name);
@@ -81,9 +82,9 @@ QString HelpText(const QCommandLineParser &parser)
         item += i + 1 < kQtOptions.size() ? "," : ".";
         if (line.size() + item.size() > 79) {
             help += line + '\n';
-            line = " ";
+            line.clear();
         }
-        line += item;
+        line += line.isEmpty() ? item.mid(1) : item;
     }
     return help + line + '\n';
 }
