@@ -57,9 +57,14 @@ int Print(std::FILE *stream, const QString &text)
     return std::fflush(stream) == 0 && written ? 0 : 1;
 }
 
+// One line, whatever the arguments it quotes hold: no control character of theirs
+// reaches the terminal.
 int Refuse(QString why)
 {
-    why = why.simplified();
+    for (QChar &c : why) {
+        if (c.category() == QChar::Other_Control)
+            c = '?';
+    }
     if (why.endsWith('.'))
         why.chop(1);
     Print(stderr, QString("%1: %2; see %1 --help\n").arg(kProgram, why));

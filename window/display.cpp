@@ -59,7 +59,8 @@ DisplayRequest ReadRequest(int argc, char **argv)
     return request;
 }
 
-// A value from the environment as the line shows it: quoted, on one line, not too long.
+// A value from an argument or the environment as the line shows it: quoted, on one
+// line, not too long.
 std::string Shown(std::string_view value)
 {
     constexpr std::size_t kLongest = 60;
