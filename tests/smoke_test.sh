@@ -587,6 +587,12 @@ manual_matches_help() {
     done <<<"$own"
     check "each of the program's options headed in the manual as in --help${missing:+ (missing: ${missing[*]})}" \
         test ${#missing[@]} -eq 0
+    # As a distribution's build would make a page, on a machine with no display.
+    command -v help2man >/dev/null || { not_checked "help2man (not installed)"; return; }
+    local page
+    page=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 help2man --no-info -N "$converter" 2>&1)
+    check "help2man makes a page with no display, --decimal among its options" \
+        grep -q -F -- '\-\-decimal' <<<"$page"
 }
 
 # -display names a second X server with openbox, DISPLAY the session's bare one: the
