@@ -58,6 +58,14 @@ const std::array kCases{
          nullptr,
          nullptr,
          "the window system \"nosuch\" that QT_QPA_PLATFORM asks for could not be started;"},
+    Case{"-platform wayland with no compositor",
+         {"-platform", "wayland"},
+         nullptr,
+         ":5",
+         nullptr,
+         "cannot reach a Wayland compositor (WAYLAND_DISPLAY is not set); check that the "
+         "compositor runs and that its socket is in XDG_RUNTIME_DIR, or use X11 with -platform "
+         "xcb"},
     Case{"-display over DISPLAY",
          {"-display", ":68"},
          nullptr,

@@ -125,7 +125,8 @@ std::string FailureLine(bool platformMissing)
     if (triesWayland && !triesX)
         return compositor +
                "; check that the compositor runs and that its socket is in XDG_RUNTIME_DIR, "
-               "or use X11 with QT_QPA_PLATFORM=xcb";
+               "or use X11 with " +
+               (FromArgument(platformSource) ? "-platform xcb" : "QT_QPA_PLATFORM=xcb");
     if (triesWayland)
         return compositor + ", and " + xDisplay +
                "; start it from a running desktop session, or under xvfb-run on a machine "
