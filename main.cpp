@@ -1,3 +1,4 @@
+#include "window/command_line.h"
 #include "window/converter.h"
 #include "window/display.h"
 #include "window/termination.h"
@@ -7,9 +8,11 @@
 int main(int argc, char *argv[])
 {
     EndOnTerminationSignals();
+    if (const std::optional<int> status = AnswerWithoutWindow(argc, argv))
+        return *status;
     // The desktop entry's id, by which a Wayland compositor finds the icon.
     QGuiApplication::setDesktopFileName("com.example.OxbrinConverter");
-    ExitCleanlyWithoutDisplay();
+    ExitCleanlyWithoutDisplay(argc, argv);
     QApplication app(argc, argv);
     DisplayOpened();
     Converter converter;

@@ -6,8 +6,8 @@
 #            real X events, it idles, it looks right, and a close or a termination
 #            signal ends it; the banner changes every four real seconds. Also:
 #            every display that cannot be opened gives one line and status 1, and
-#            a termination signal ends it cleanly from the first line of main on.
-#            This is the default.
+#            a termination signal ends it cleanly from the first line of main on;
+#            and the command line (see its block below). This is the default.
 #   openbox  the same X display managed by openbox, which it starts: the outer frame
 #            is centred, the size fixed, and the conversion, the prompt, a close and
 #            a termination signal work as on the bare display.
@@ -288,6 +288,7 @@ x_sessions() {
     if [ "$session" = bare ]; then
         bad_displays
         signals_from_start
+        command_line_checks
     fi
     finish
 }
@@ -485,6 +486,156 @@ wayland_session() {
     check "nothing reported on standard error${messages:+: $messages}" test -z "$messages"
     finish
 }
+
+# ---- The command line ---------------------------------------------------------------
+# --help, --version, a conversion in the terminal and a command line that is not
+# understood are answered with no display in the environment, before Qt would open
+# one; Qt's -platform and -display arguments are honoured as QT_QPA_PLATFORM and
+# DISPLAY are, in the failure line too; the manual page lists the options that --help
+# lists; and -display naming a second X server, managed by openbox, puts the window
+# there, its outer frame centred, while DISPLAY names the session's.
+
+# without_display SETTINGS ARGS...: runs the program in a folder of its own with no
+# display in the environment, SETTINGS (words) added to it; leaves its standard
+# output and error in $dir/out and $dir/err, and its status in status.
+without_display() {
+    local settings=$1
+    shift
+    dir=$(mktemp -d -p "$scratch")
+    # shellcheck disable=SC2086 # the settings are words
+    (cd "$dir" && ulimit -c unlimited &&
+        exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
+            $settings timeout 10 "$converter" "$@" >out 2>err)
+    status=$?
+}
+
+command_line_answers() {
+    local free=68
+    while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
+    # NAME|STATUS|FIRST LINE ON STANDARD OUTPUT (a pattern; empty: no output)|WHAT THE
+    # ONE LINE ON STANDARD ERROR HOLDS (empty: no line)|SETTINGS|ARGUMENTS
+    local rows=(
+        "--help|0|Usage: oxbrin-converter \[options\]|||--help"
+        "-h|0|Usage: oxbrin-converter \[options\]|||-h"
+        "--version|0|oxbrin-converter [0-9]+\.[0-9]+\.[0-9]+|||--version"
+        "an unknown option|2||'bogus'||--bogus"
+        "an argument that is no option|2||'255'||255"
+        "two conversions|2||--decimal||-d 1 -b 1"
+        "a conversion without its text|2||'-d'||-d"
+        "-platform nosuch|1||-platform asks for \"nosuch\"||-platform nosuch"
+        "-display :$free, DISPLAY unset|1||\":$free\" (-display)||-display :$free"
+        "-platform linuxfb|1||\"linuxfb\" (-platform) started with no screen||-platform linuxfb"
+        "QT_QPA_PLATFORM=linuxfb|1||\"linuxfb\" (QT_QPA_PLATFORM) started with no screen|QT_QPA_PLATFORM=linuxfb|"
+    )
+    local row name want first named settings args out err lines
+    for row in "${rows[@]}"; do
+        IFS='|' read -r name want first named settings args <<<"$row"
+        if [[ $name == *linuxfb* ]] && [ -e /dev/fb0 ]; then
+            not_checked "$name (this machine has a framebuffer)"
+            continue
+        fi
+        # shellcheck disable=SC2086 # the arguments are words
+        without_display "$settings" $args
+        out=$(cat "$dir/out") err=$(cat "$dir/err") lines=$(wc -l <"$dir/err")
+        echo "$name: status $status: ${err:-$(head -n 1 <<<"$out")}"
+        check "$name: status $want" test "$status" -eq "$want"
+        if [ -n "$first" ]; then
+            check "$name: standard output starts with '$first', nothing on standard error" \
+                test -z "$err" -a -n "$(head -n 1 <<<"$out" | grep -x -E "$first")"
+        else
+            check "$name: one line on standard error, holding $named, nothing on standard output" \
+                test "$lines" -eq 1 -a -z "$out" -a "${err/"$named"/}" != "$err"
+        fi
+        check "$name: no core file" test -z "$(find "$dir" -name 'core*')"
+    done
+}
+
+# Three conversions in the terminal, by each option's long and short names.
+terminal_conversions() {
+    local rows=(
+        "-d 255|decimal: 255;hexadecimal: FF;binary: 11111111||0"
+        "--hexadecimal=1G2|decimal: 18;hexadecimal: 12;binary: 00010010|Please enter 0,1,2,3,4,5,6,7,8,9 or A,B,C,D,E,F !!! Nothing else is allowed !!|1"
+        "-b 101|decimal: 5;hexadecimal: incalculable !;binary: 101||0"
+    )
+    local row args lines prompt want
+    for row in "${rows[@]}"; do
+        IFS='|' read -r args lines prompt want <<<"$row"
+        # shellcheck disable=SC2086 # the arguments are words
+        without_display "" $args
+        echo "$args: status $status: $(tr '\n' ';' <"$dir/out")"
+        check "$args: the three fields on standard output" test "$(cat "$dir/out")" = "${lines//;/$'\n'}"
+        check "$args: ${prompt:-no prompt} on standard error, status $want" \
+            test "$(cat "$dir/err")" = "$prompt" -a "$status" -eq "$want"
+    done
+}
+
+# The option names of the manual page's OPTIONS section are those --help gives, and
+# each of the program's own options is headed there as --help spells it.
+manual_matches_help() {
+    local manual help own
+    manual=$(sed -n '/^\.SH OPTIONS/,/^\.SH [^O]/p' "$(dirname "$0")/../packaging/oxbrin-converter.1.in" |
+        sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' -e 's/"//g' -e 's/^\.[A-Z]* *//')
+    without_display "" --help
+    help=$(cat "$dir/out")
+    names() { grep -o -E '(^|[ ,[])--?[a-z]+' | grep -o -E -- '--?[a-z]+' | sort -u; }
+    check "the manual page has the options that --help lists, and no others" \
+        test "$(names <<<"$manual" | tr '\n' ' ')" = "$(names <<<"$help" | tr '\n' ' ')"
+    own=$(grep -E '^  -[a-z], --' <<<"$help" | sed -e 's/^  //' -e 's/  .*//' -e 's/[<>]//g')
+    local missing=() option
+    while read -r option; do
+        grep -q -x -F -- "$option" <<<"$manual" || missing+=("$option")
+    done <<<"$own"
+    check "each of the program's options headed in the manual as in --help${missing:+ (missing: ${missing[*]})}" \
+        test ${#missing[@]} -eq 0
+    # As a distribution's build would make a page, on a machine with no display.
+    command -v help2man >/dev/null || { not_checked "help2man (not installed)"; return; }
+    local page
+    page=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 help2man --no-info -N "$converter" 2>&1)
+    check "help2man makes a page with no display, --decimal among its options" \
+        grep -q -F -- '\-\-decimal' <<<"$page"
+}
+
+# -display names a second X server with openbox, DISPLAY the session's bare one: the
+# window manager's frame is learnt on the second, and the outer frame centred there.
+display_argument_centres() {
+    local number=$scratch/second-display
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+    local server=$!
+    cleanup+=("kill $server")
+    for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.05; done
+    local second=:$(cat "$number")
+    DISPLAY=$second openbox --sm-disable >"$scratch/openbox-second.log" 2>&1 &
+    local wm=$!
+    cleanup+=("kill $wm")
+    for _ in $(seq 100); do
+        xprop -display "$second" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+    "$converter" -display "$second" &
+    pid=$!
+    window=$(DISPLAY=$second timeout 10 xdotool search --sync --onlyvisible --name '^Oxbrin Converter$' | head -n 1)
+    check "-display $second: the window appears there" test -n "$window"
+    check "-display $second: and not on DISPLAY=$DISPLAY" \
+        test -z "$(xdotool search --name '^Oxbrin Converter$' 2>/dev/null)"
+    DISPLAY=$second outer_geometry
+    echo "-display $second: outer frame ${OW}x$OH at $OX,$OY on an 800x600 screen"
+    check "-display $second: the outer frame centred within 1 px" \
+        within_1px "$OX" "$(awk -v w="$OW" 'BEGIN { print (800 - w) / 2 }')"
+    check "-display $second: the outer frame centred within 1 px (vertically)" \
+        within_1px "$OY" "$(awk -v h="$OH" 'BEGIN { print (600 - h) / 2 }')"
+    start=$(date +%s%N)
+    kill -TERM "$pid"
+    wait_exit
+    check "-display $second: SIGTERM ends it with status 0" test "$status" -eq 0
+}
+
+command_line_checks() {
+    command_line_answers
+    terminal_conversions
+    manual_matches_help
+    display_argument_centres
+}
+# ---- End of the command line ----------------------------------------------------------
 
 case $session in
 bare | openbox | scale2) x_sessions ;;

@@ -1,5 +1,7 @@
 #include "form/form.h"
+#include "form/graphemes.h"
 #include "tests/manual_timers.h"
+#include "tests/typed_cases.h"
 #include "window/attention_box.h"
 #include "window/converter_window.h"
 #include "window/form_binding.h"
@@ -535,6 +537,42 @@ private slots:
         QCOMPARE(Field("Text1")->text(), texts.at(0));
         QCOMPARE(Field("Text2")->text(), texts.at(1));
         QCOMPARE(Field("Text3")->text(), texts.at(2));
+        VerifyInStep();
+    }
+
+    // The rows that the terminal test runs too: typed one character at a time, one key
+    // event each, as a keyboard or an input method sends them, then Enter.
+    void typedThenEnter_data()
+    {
+        QTest::addColumn<int>("row");
+        for (std::size_t i = 0; i < kTypedCases.size(); ++i)
+            QTest::newRow(kTypedCases.at(i).name) << static_cast<int>(i);
+    }
+    void typedThenEnter()
+    {
+        QFETCH(int, row);
+        const TypedCase &typed = kTypedCases.at(static_cast<std::size_t>(row));
+        BoxAnswerer answerer;
+        QLineEdit *edit = window->FieldWidget(typed.field);
+        edit->setFocus();
+        const Characters characters(typed.typed);
+        for (std::size_t i = 0; i < characters.Count(); ++i) {
+            const std::u32string_view character = characters[i];
+            QTest::sendKeyEvent(
+                QTest::Click, edit, Qt::Key_unknown,
+                QString::fromUcs4(character.data(), static_cast<qsizetype>(character.size())),
+                Qt::NoModifier);
+        }
+        QTest::keyClick(edit, Qt::Key_Return);
+        const auto text = [](std::string_view utf8) {
+            return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        };
+        QCOMPARE(Texts(),
+                 QStringList({text(typed.decimal), text(typed.hexadecimal), text(typed.binary)}));
+        QStringList prompts;
+        for (const std::string_view prompt : typed.prompts)
+            prompts << text(prompt);
+        QCOMPARE(answerer.prompts, prompts);
         VerifyInStep();
     }
 

@@ -1,11 +1,14 @@
 #include "window/display.h"
 
+#include <QGuiApplication>
 #include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -32,7 +35,32 @@ std::string Environment(const char *name)
     return value ? value : "";
 }
 
-// A value from the environment as the line shows it: quoted, on one line, not too long.
+std::optional<DisplayRequest> g_request; // set on the main thread before Qt starts
+
+// Where Qt takes them from: an argument, in either spelling (-platform, --platform),
+// is followed by its value, and the last one counts; else the environment.
+DisplayRequest ReadRequest(int argc, char **argv)
+{
+    DisplayRequest request{Environment("QT_QPA_PLATFORM"), "QT_QPA_PLATFORM",
+                           Environment("DISPLAY"), "DISPLAY"};
+    const std::span<char *> arguments(argv, argv ? static_cast<std::size_t>(argc) : 0);
+    for (std::size_t i = 1; i + 1 < arguments.size(); ++i) {
+        std::string_view argument = arguments[i] ? arguments[i] : "";
+        if (argument.starts_with("--"))
+            argument.remove_prefix(1);
+        if (argument == "-platform") {
+            request.platform = arguments[++i];
+            request.platformSource = "-platform";
+        } else if (argument == "-display") {
+            request.display = arguments[++i];
+            request.displaySource = "-display";
+        }
+    }
+    return request;
+}
+
+// A value from an argument or the environment as the line shows it: quoted, on one
+// line, not too long.
 std::string Shown(std::string_view value)
 {
     constexpr std::size_t kLongest = 60;
@@ -44,12 +72,26 @@ std::string Shown(std::string_view value)
     return shown + "\"";
 }
 
-// What went wrong and what to try, from the environment that chose the window system:
+bool FromArgument(std::string_view source)
+{
+    return source.starts_with('-');
+}
+
+// How to take a choice back: an argument is left out, a variable unset.
+std::string Undo(std::string_view source)
+{
+    return FromArgument(source) ? "leave " + std::string(source) + " out"
+                                : "unset " + std::string(source);
+}
+
+// What went wrong and what to try, from what chose the window system: -platform or
 // QT_QPA_PLATFORM names it, or Qt tries Wayland in a Wayland session and then X11.
 std::string FailureLine(bool platformMissing)
 {
-    const std::string platforms = Environment("QT_QPA_PLATFORM");
-    const std::string display = Environment("DISPLAY");
+    const DisplayRequest &request = RequestedDisplay();
+    const std::string &platforms = request.platform;
+    const std::string platformSource = request.platformSource;
+    const std::string displaySource = request.displaySource;
     const std::string wayland = Environment("WAYLAND_DISPLAY");
     bool triesX = platforms.empty();
     bool triesWayland =
@@ -61,40 +103,71 @@ std::string FailureLine(bool platformMissing)
         triesWayland = triesWayland || name.rfind("wayland", 0) == 0;
         start = end + 1;
     }
+    const std::string choose =
+        FromArgument(platformSource) ? "give " + platformSource + " xcb" : "set it to xcb";
     if (platformMissing)
-        return "QT_QPA_PLATFORM asks for " + Shown(platforms) +
-               ", a window system this Qt does not have; unset it, or set it to xcb (X11) "
-               "or wayland";
+        return platformSource + " asks for " + Shown(platforms) +
+               ", a window system this Qt does not have; " + Undo(platformSource) + ", or " +
+               choose + " (X11) or wayland";
     if (!triesX && !triesWayland)
-        return "the window system " + Shown(platforms) +
-               " that QT_QPA_PLATFORM asks for could not be started; unset QT_QPA_PLATFORM, "
-               "or set it to xcb (X11) or wayland";
+        return "the window system " + Shown(platforms) + " that " + platformSource +
+               " asks for could not be started; " + Undo(platformSource) + ", or " + choose +
+               " (X11) or wayland";
 
     const std::string compositor =
         wayland.empty()
             ? std::string("cannot reach a Wayland compositor (WAYLAND_DISPLAY is not set)")
             : "cannot reach the Wayland compositor " + Shown(wayland) + " (WAYLAND_DISPLAY)";
     const std::string xDisplay =
-        display.empty() ? std::string("no display to open the window on (DISPLAY is not set)")
-                        : "cannot open the X display " + Shown(display) + " (DISPLAY)";
+        request.display.empty()
+            ? std::string("no display to open the window on (DISPLAY is not set)")
+            : "cannot open the X display " + Shown(request.display) + " (" + displaySource + ")";
     if (triesWayland && !triesX)
         return compositor +
                "; check that the compositor runs and that its socket is in XDG_RUNTIME_DIR, "
-               "or use X11 with QT_QPA_PLATFORM=xcb";
+               "or use X11 with " +
+               (FromArgument(platformSource) ? "-platform xcb" : "QT_QPA_PLATFORM=xcb");
     if (triesWayland)
         return compositor + ", and " + xDisplay +
                "; start it from a running desktop session, or under xvfb-run on a machine "
                "without one";
-    if (display.empty())
+    if (request.display.empty())
         return xDisplay + "; start it from a desktop session, or under xvfb-run on a machine "
                           "without one";
-    return xDisplay + "; check that DISPLAY names a running X server that lets you in, or "
-                      "run it under xvfb-run";
+    return xDisplay + "; check that " + displaySource +
+           " names a running X server that lets you in, or run it under xvfb-run";
+}
+
+// A window system that started with no screen at all (linuxfb without a framebuffer,
+// for one) has nowhere to put the window.
+std::string NoScreenLine()
+{
+    const DisplayRequest &request = RequestedDisplay();
+    const std::string name = QGuiApplication::platformName().toStdString();
+    const std::string source = request.platform.empty() ? std::string("Qt's default choice")
+                                                        : std::string(request.platformSource);
+    return "the window system " + Shown(name) + " (" + source +
+           ") started with no screen to show the window on; check that its screen is there "
+           "and can be opened, or use xcb (X11) or wayland";
+}
+
+void WriteLine(const std::string &reason)
+{
+    const std::string line = "oxbrin-converter: " + reason + "\n";
+    for (std::string_view rest = line; !rest.empty();) {
+        const ssize_t written = ::write(STDERR_FILENO, rest.data(), rest.size());
+        if (written <= 0)
+            break;
+        rest.remove_prefix(static_cast<std::size_t>(written));
+    }
 }
 
 [[noreturn]] void ExitWithoutDisplay(const QString &fatal)
 {
-    // Qt's own lines tell a plugin that is missing from one that failed.
+    // Qt's own lines tell a plugin that is missing from one that failed: Qt 6 says
+    // "Could not find the Qt platform plugin "NAME" in "PATH"" before its fatal message.
+    // That text is matched; should a later Qt word it otherwise, the line below names
+    // the window system as one that could not be started, still one line and status 1.
     const auto missing = [](const QString &text) {
         return text.contains("Could not find the Qt platform plugin");
     };
@@ -104,13 +177,7 @@ std::string FailureLine(bool platformMissing)
         for (const HeldMessage &message : g_held)
             platformMissing = platformMissing || missing(message.text);
     }
-    const std::string line = "oxbrin-converter: " + FailureLine(platformMissing) + "\n";
-    for (std::string_view rest = line; !rest.empty();) {
-        const ssize_t written = ::write(STDERR_FILENO, rest.data(), rest.size());
-        if (written <= 0)
-            break;
-        rest.remove_prefix(static_cast<std::size_t>(written));
-    }
+    WriteLine(FailureLine(platformMissing));
     // No exit handlers: Qt is half initialised, and nothing is left to save.
     ::_exit(1);
 }
@@ -127,8 +194,16 @@ void HoldMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 
 } // namespace
 
-void ExitCleanlyWithoutDisplay()
+const DisplayRequest &RequestedDisplay()
 {
+    if (!g_request)
+        g_request = ReadRequest(0, nullptr);
+    return *g_request;
+}
+
+void ExitCleanlyWithoutDisplay(int argc, char **argv)
+{
+    g_request = ReadRequest(argc, argv);
     g_previous = qInstallMessageHandler(HoldMessage);
 }
 
@@ -136,6 +211,11 @@ void DisplayOpened()
 {
     if (!g_previous)
         return;
+    if (!QGuiApplication::primaryScreen()) {
+        // Qt's own lines about the missing screen are left out: ours says it.
+        WriteLine(NoScreenLine());
+        ::_exit(1);
+    }
     qInstallMessageHandler(g_previous);
     std::vector<HeldMessage> held;
     {

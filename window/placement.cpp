@@ -15,6 +15,7 @@
 #include <memory>
 #include <poll.h>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -108,12 +109,15 @@ std::vector<std::uint32_t> FrameExtents(xcb_connection_t *connection, xcb_window
 }
 
 // Asks the window manager for the frame it would give the window and waits for the
-// answer. On a connection of its own: Qt's connection has a thread of its own that
-// takes every event, and this must see the property change.
+// answer. On a connection of its own, to the display that Qt's is on: Qt's connection
+// has a thread of its own that takes every event, and this must see the property
+// change.
 std::vector<std::uint32_t> RequestFrameExtents(xcb_window_t window, xcb_window_t root,
                                                const Atoms &atoms)
 {
-    const std::unique_ptr<xcb_connection_t, ConnectionCloser> own(xcb_connect(nullptr, nullptr));
+    const std::string display = X11DisplayName();
+    const std::unique_ptr<xcb_connection_t, ConnectionCloser> own(
+        xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr));
     xcb_connection_t *connection = own.get();
     if (xcb_connection_has_error(connection))
         return {};

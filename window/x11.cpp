@@ -1,5 +1,7 @@
 #include "window/x11.h"
 
+#include "window/display.h"
+
 #include <QGuiApplication>
 
 xcb_connection_t *X11Connection()
@@ -8,4 +10,9 @@ xcb_connection_t *X11Connection()
         return nullptr;
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
+}
+
+std::string X11DisplayName()
+{
+    return RequestedDisplay().display;
 }

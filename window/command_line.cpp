@@ -1,0 +1,157 @@
+#include "window/command_line.h"
+
+#include "terminal/terminal.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include <array>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+constexpr const char *kProgram = "oxbrin-converter";
+
+// Qt's generic options for graphical programs, which the application object reads
+// itself: QGuiApplication's, its X11 plugin's and QApplication's. The parser is told
+// of them only so that it lets them pass; --help lists them as accepted. A value
+// name of null marks an option without a value.
+struct QtOption {
+    const char *name;
+    const char *value;
+};
+constexpr std::array<QtOption, 20> kQtOptions{{
+    {"platform", "NAME[:OPTIONS]"},
+    {"platformpluginpath", "PATH"},
+    {"platformtheme", "NAME"},
+    {"plugin", "NAME"},
+    {"display", "NAME"},
+    {"style", "NAME"},
+    {"stylesheet", "FILE"},
+    {"reverse", nullptr},
+    {"qwindowgeometry", "GEOMETRY"},
+    {"qwindowtitle", "TITLE"},
+    {"qwindowicon", "ICON"},
+    {"geometry", "GEOMETRY"},
+    {"title", "TITLE"},
+    {"icon", "ICON"},
+    {"name", "NAME"},
+    {"visual", "ID"},
+    {"session", "ID"},
+    {"nograb", nullptr},
+    {"dograb", nullptr},
+    {"widgetcount", nullptr},
+}};
+
+struct Conversion {
+    QCommandLineOption option;
+    FieldId field;
+};
+
+int Print(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    const bool written = std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()),
+                                     stream) == static_cast<std::size_t>(bytes.size());
+    return std::fflush(stream) == 0 && written ? 0 : 1;
+}
+
+// One line, whatever the arguments it quotes hold: no control character of theirs
+// reaches the terminal.
+int Refuse(QString why)
+{
+    for (QChar &c : why) {
+        if (c.category() == QChar::Other_Control)
+            c = '?';
+    }
+    if (why.endsWith('.'))
+        why.chop(1);
+    Print(stderr, QString("%1: %2; see %1 --help\n").arg(kProgram, why));
+    return 2;
+}
+
+QString HelpText(const QCommandLineParser &parser)
+{
+    QString help = parser.helpText();
+    // Without an application object, Qt's parser does not know the program's name.
+    help.replace("<executable_name>", kProgram);
+    help += "\nQt's generic options for graphical programs are accepted as well:\n";
+    // Not indented, so that help2man takes the list as a paragraph and not as options.
+    QString line;
+    for (std::size_t i = 0; i < kQtOptions.size(); ++i) {
+        const QtOption &option = kQtOptions.at(i);
+        QString item = QString(" -%1").arg(option.name);
+        if (option.value)
+            item += QString(" ") + option.value;
+        item += i + 1 < kQtOptions.size() ? "," : ".";
+        if (line.size() + item.size() > 79) {
+            help += line + '\n';
+            line.clear();
+        }
+        line += line.isEmpty() ? item.mid(1) : item;
+    }
+    return help + line + '\n';
+}
+
+} // namespace
+
+std::optional<int> AnswerWithoutWindow(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]); // NOLINT: argv has argc entries
+
+    QCommandLineParser parser;
+    // As Qt's own options are spelt: -platform, not -p -l -a ...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        "Shows a number in decimal, hexadecimal and binary. Without options it opens the\n"
+        "converter's window; with --decimal, --hexadecimal or --binary it converts in the\n"
+        "terminal instead, with no window.");
+    const QCommandLineOption help({"h", "help"}, "Prints this help and exits.");
+    const QCommandLineOption version({"v", "version"},
+                                     "Prints the name and the version and exits.");
+    const std::array<Conversion, 3> conversions{{
+        {{{"d", "decimal"},
+          "Types TEXT into the decimal field, one character at a time, presses Enter and "
+          "prints the three fields.",
+          "TEXT"},
+         FieldId::Text1},
+        {{{"x", "hexadecimal"}, "The same with the hexadecimal field.", "TEXT"}, FieldId::Text2},
+        {{{"b", "binary"}, "The same with the binary field.", "TEXT"}, FieldId::Text3},
+    }};
+    parser.addOption(help);
+    parser.addOption(version);
+    for (const Conversion &conversion : conversions)
+        parser.addOption(conversion.option);
+    for (const QtOption &qt : kQtOptions) {
+        QCommandLineOption option(qt.name, QString(), qt.value ? qt.value : QString());
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+
+    if (!parser.parse(arguments))
+        return Refuse(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return Refuse(
+            QString("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    if (parser.isSet(help))
+        return Print(stdout, HelpText(parser));
+    if (parser.isSet(version))
+        return Print(stdout, QString("%1 %2\n").arg(kProgram, CONVERTER_VERSION));
+
+    const Conversion *asked = nullptr;
+    qsizetype values = 0;
+    for (const Conversion &conversion : conversions) {
+        const qsizetype count = parser.values(conversion.option).size();
+        values += count;
+        asked = count > 0 ? &conversion : asked;
+    }
+    if (values > 1)
+        return Refuse("only one of --decimal, --hexadecimal and --binary, and only once");
+    if (!asked)
+        return std::nullopt;
+    const QList<uint> codes = parser.value(asked->option).toUcs4();
+    return ConvertInTerminal(asked->field, Text(codes.begin(), codes.end()), std::cout, std::cerr);
+}
