@@ -1,15 +1,11 @@
 #include "window/look.h"
 
 #include "window/resources/converter.xpm"
-#include "window/x11.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPixmap>
 #include <QStringList>
-#include <QWidget>
-
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -20,16 +16,6 @@ QString AddShippedFace(const QString &resource)
     const int id = QFontDatabase::addApplicationFont(resource);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     return families.isEmpty() ? QString() : families.front();
-}
-
-xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
-{
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(qstrlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    free(reply); // NOLINT(cppcoreguidelines-no-malloc): xcb replies are malloc'ed
-    return atom;
 }
 
 } // namespace
@@ -69,19 +55,4 @@ QIcon ConverterIcon()
     // reads itself: any image reader first looks through the image format plugins,
     // and a reader left to guess the format loads all of them.
     return {QPixmap(converter_xpm)};
-}
-
-void KeepOutOfTaskbar(QWidget &window)
-{
-    xcb_connection_t *connection = X11Connection();
-    if (!connection)
-        return;
-    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskbar = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
-    if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
-        return;
-    // Qt keeps the states already set here when it adds its own at mapping time.
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window.winId()),
-                        state, XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
-    xcb_flush(connection);
 }

@@ -3,8 +3,6 @@
 #include <QFont>
 #include <QIcon>
 
-class QWidget;
-
 // The heavy condensed face of the captions: Impact where the system has it, else the
 // Anton face built into the program (registered once, on first use).
 QFont ImpactFont(double pointSize);
@@ -14,6 +12,3 @@ QFont ImpactFont(double pointSize);
 QFont DefaultFont();
 QIcon ConverterIcon();
 
-// Keeps a top-level window out of the taskbar on X11; elsewhere the dialog frame
-// does. Must run before the window is first shown.
-void KeepOutOfTaskbar(QWidget &window);
