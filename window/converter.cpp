@@ -6,6 +6,7 @@ void Converter::Show()
 {
     m_window.Form_Load();
     HoldToFixedFrame(m_window);
+    KeepOutOfTaskbarWhileShown(m_window);
     m_window.show();
     m_form.Start();
 }

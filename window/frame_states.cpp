@@ -122,17 +122,26 @@ void WithdrawOnWayland(QWindow &window)
 
 void HoldToFixedFrame(QWidget &window)
 {
-    KeepOutOfTaskbar(window);
     QWindow *handle = window.windowHandle();
     if (!handle)
         return;
     QObject::connect(handle, &QWindow::windowStateChanged, &window,
-                     [&window, handle, minimized = false](Qt::WindowState state) mutable {
+                     [handle](Qt::WindowState state) {
                          if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
                              WithdrawOnWayland(*handle);
                              handle->setWindowStates(Qt::WindowNoState);
-                             return;
                          }
+                     });
+}
+
+void KeepOutOfTaskbarWhileShown(QWidget &window)
+{
+    KeepOutOfTaskbar(window);
+    QWindow *handle = window.windowHandle();
+    if (!handle || !X11Connection())
+        return;
+    QObject::connect(handle, &QWindow::windowStateChanged, &window,
+                     [&window, minimized = false](Qt::WindowState state) mutable {
                          if ((state == Qt::WindowMinimized) != minimized) {
                              minimized = state == Qt::WindowMinimized;
                              AskSkipTaskbar(window, !minimized);

@@ -6,6 +6,10 @@
 #include <QFontMetricsF>
 #include <QPixmap>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <array>
 
 namespace {
 
@@ -17,6 +21,38 @@ QString AddShippedFace(const QString &resource)
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     return families.isEmpty() ? QString() : families.front();
 }
+
+struct RoleColours {
+    QPalette::ColorRole role;
+    QRgb active, inactive, disabled;
+};
+
+// Fusion's light colours, as Qt 6 has them with no desktop theme.
+// clang-format off
+constexpr std::array<RoleColours, 21> kFusionLight{{
+    {QPalette::WindowText, 0xff000000, 0xff000000, 0xffbebebe},
+    {QPalette::Button, 0xffefefef, 0xffefefef, 0xffefefef},
+    {QPalette::Light, 0xffffffff, 0xffffffff, 0xffffffff},
+    {QPalette::Midlight, 0xffcacaca, 0xffcacaca, 0xffcacaca},
+    {QPalette::Dark, 0xff9f9f9f, 0xff9f9f9f, 0xffbebebe},
+    {QPalette::Mid, 0xffb8b8b8, 0xffb8b8b8, 0xffb8b8b8},
+    {QPalette::Text, 0xff000000, 0xff000000, 0xffbebebe},
+    {QPalette::BrightText, 0xffffffff, 0xffffffff, 0xffffffff},
+    {QPalette::ButtonText, 0xff000000, 0xff000000, 0xffbebebe},
+    {QPalette::Base, 0xffffffff, 0xffffffff, 0xffefefef},
+    {QPalette::Window, 0xffefefef, 0xffefefef, 0xffefefef},
+    {QPalette::Shadow, 0xff767676, 0xff767676, 0xffb1b1b1},
+    {QPalette::Highlight, 0xff308cc6, 0xff308cc6, 0xff919191},
+    {QPalette::HighlightedText, 0xffffffff, 0xffffffff, 0xffffffff},
+    {QPalette::Link, 0xff0000ff, 0xff0000ff, 0xff0000ff},
+    {QPalette::LinkVisited, 0xffff00ff, 0xffff00ff, 0xffff00ff},
+    {QPalette::AlternateBase, 0xfff7f7f7, 0xfff7f7f7, 0xfff7f7f7},
+    {QPalette::NoRole, 0xff000000, 0xff000000, 0xff000000},
+    {QPalette::ToolTipBase, 0xffffffdc, 0xffffffdc, 0xffffffdc},
+    {QPalette::ToolTipText, 0xff000000, 0xff000000, 0xff000000},
+    {QPalette::PlaceholderText, 0x80000000, 0x80000000, 0x80000000},
+}};
+// clang-format on
 
 } // namespace
 
@@ -55,4 +91,24 @@ QIcon ConverterIcon()
     // reads itself: any image reader first looks through the image format plugins,
     // and a reader left to guess the format loads all of them.
     return {QPixmap(converter_xpm)};
+}
+
+QStyle *WindowStyle(QObject &owner)
+{
+    // Built in, so no style plugin is looked for.
+    QStyle *style = QStyleFactory::create("Fusion");
+    if (style)
+        style->setParent(&owner);
+    return style;
+}
+
+QPalette WindowPalette()
+{
+    QPalette palette;
+    for (const RoleColours &colours : kFusionLight) {
+        palette.setColor(QPalette::Active, colours.role, QColor::fromRgba(colours.active));
+        palette.setColor(QPalette::Inactive, colours.role, QColor::fromRgba(colours.inactive));
+        palette.setColor(QPalette::Disabled, colours.role, QColor::fromRgba(colours.disabled));
+    }
+    return palette;
 }

@@ -2,6 +2,10 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QPalette>
+
+class QObject;
+class QStyle;
 
 // The heavy condensed face of the captions: Impact where the system has it, else the
 // Anton face built into the program (registered once, on first use).
@@ -12,3 +16,10 @@ QFont ImpactFont(double pointSize);
 QFont DefaultFont();
 QIcon ConverterIcon();
 
+// The window's own widgets look the same on every desktop: drawn in Qt's Fusion style
+// whatever the application's style is, with the colours that Fusion has where no
+// desktop theme is in use, every role of every group set so that no theme changes one
+// (a dark theme would light up the fields' frames and the line left in the default
+// colour). The style is the owner's child.
+QStyle *WindowStyle(QObject &owner);
+QPalette WindowPalette();
