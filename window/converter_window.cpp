@@ -63,7 +63,7 @@ QString ToQString(const Text &text)
     return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-ConverterWindow::ConverterWindow()
+ConverterWindow::ConverterWindow() : m_style(WindowStyle(*this))
 {
     setObjectName("Form1");
     setWindowTitle("Oxbrin Converter");
@@ -77,7 +77,6 @@ ConverterWindow::ConverterWindow()
     // windows of their own and follow the desktop's font.
     setFont(DefaultFont());
 
-    m_style = WindowStyle(*this);
     if (m_style)
         setStyle(m_style);
     QPalette palette = WindowPalette();
