@@ -22,9 +22,10 @@
 
 namespace {
 
-// What a desktop's frame needs beside the title: Qt's own frame on Wayland has an
-// icon and three buttons, 87 px in all, and centres the title on the whole width;
-// openbox's usual layout has an icon and three buttons too.
+// What a desktop's frame needs beside the title: Qt's own frame on Wayland centres
+// the title on the whole width and has its three buttons in the last 80 px or so, so
+// the title needs as much room again on its left; openbox's usual layout has an icon
+// on the left and three buttons on the right.
 constexpr int kFrameButtonsRoom = 180;
 // The pixel size of the title in Qt's Wayland frame; X11 window managers draw it at
 // about the desktop's font size, which is smaller by default.

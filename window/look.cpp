@@ -2,6 +2,7 @@
 
 #include "window/resources/converter.xpm"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPixmap>
@@ -95,6 +96,10 @@ QIcon ConverterIcon()
 
 QStyle *WindowStyle(QObject &owner)
 {
+    // Most desktops have Fusion already, and the widgets then need no style of their
+    // own; the desktop's style is chosen once, at start.
+    if (QApplication::style()->name() == QLatin1String("fusion"))
+        return nullptr;
     // Built in, so no style plugin is looked for.
     QStyle *style = QStyleFactory::create("Fusion");
     if (style)

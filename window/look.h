@@ -20,6 +20,7 @@ QIcon ConverterIcon();
 // whatever the application's style is, with the colours that Fusion has where no
 // desktop theme is in use, every role of every group set so that no theme changes one
 // (a dark theme would light up the fields' frames and the line left in the default
-// colour). The style is the owner's child.
+// colour). The style, when the application's is not Fusion already (else null), is
+// the owner's child.
 QStyle *WindowStyle(QObject &owner);
 QPalette WindowPalette();
