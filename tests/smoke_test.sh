@@ -577,7 +577,11 @@ weston_x11_session() {
     done
     check "weston runs on X11" test -S "$runtime/$WAYLAND_DISPLAY" || { tail "$scratch/weston.log"; finish; }
     local log=$scratch/weston-x11.log
-    WAYLAND_DEBUG=client "$converter" 2>"$log" &
+    # In a sanitizer build, without LeakSanitizer: at exit Qt's Wayland plugin leaves
+    # its keyboard's state (libxkbcommon) and allocations in the EGL driver that it
+    # loads and unloads again, none of them the program's.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" WAYLAND_DEBUG=client \
+        "$converter" 2>"$log" &
     pid=$!
     for _ in $(seq 100); do grep -q 'xdg_surface@[0-9]*\.ack_configure' "$log" && break; sleep 0.05; done
     sleep 1
