@@ -17,5 +17,5 @@ install_missing() {
 }
 
 # What building and running the program needs.
-BUILD_PACKAGES=(g++ make cmake pkgconf libicu-dev qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev
-    libxcb1-dev fontconfig fonts-dejavu-core)
+BUILD_PACKAGES=(g++ make cmake pkgconf libicu-dev qt6-base-dev qt6-base-private-dev qt6-qpa-plugins
+    qt6-wayland libgl-dev libxcb1-dev fontconfig fonts-dejavu-core)

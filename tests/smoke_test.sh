@@ -16,6 +16,10 @@
 #   wayland  a headless weston, which it starts (run it inside dbus-run-session): the
 #            window shows with its title and application id, at its fixed size, and
 #            it is used through the accessibility bus, since no input device exists.
+#   weston-x11  weston on its X11 backend (run it inside xvfb-run), which gives it a
+#            pointer and a keyboard: Qt draws the frame there, and a click on its
+#            maximize button, on the window and on the attention box, leaves both at
+#            their size and the program running.
 # Usage: smoke_test.sh CONVERTER WM_CLOSE SCREENSHOT
 set -uo pipefail
 converter=$(readlink -f "$1") wm_close=$(readlink -f "$2") screenshot=$3
@@ -282,7 +286,9 @@ x_sessions() {
     if [ "$session" = bare ]; then
         bare_only_checks
     fi
+    [ "$session" = openbox ] && minimized_and_found_again
     close_with_tooltip
+    [ "$session" = openbox ] && same_look_under_a_dark_theme
     close_right_after_start
     prompt_then_sigterm
     if [ "$session" = bare ]; then
@@ -355,6 +361,71 @@ bare_only_checks() {
     percent=$(awk -v t=$((after - before)) -v hz="$ticks" 'BEGIN {printf "%.2f", 100 * t / hz / 10}')
     echo "idle CPU over 10 s: $percent% of a core"
     check "idle CPU under 1%" awk -v p="$percent" 'BEGIN {exit !(p < 1)}'
+}
+
+# Openbox offers minimize whatever the window's hints say: while the window is
+# minimized it is in the taskbar (the taskbar lists what has no skip-taskbar state),
+# and once restored it leaves it again. Minimizing the attention box minimizes the
+# window with it, which the taskbar then lists too.
+minimized_and_found_again() {
+    local states
+    iconic() { xprop -id "$1" WM_STATE | grep -q 'window state: Iconic'; }
+    wait_for() { for _ in $(seq 50); do "$@" && return 0; sleep 0.05; done; return 1; }
+    xdotool windowminimize "$window"
+    check "minimized: iconic" wait_for iconic "$window"
+    states=$(xprop -id "$window" _NET_WM_STATE)
+    echo "minimized: $states"
+    check "minimized: in the taskbar" test -z "$(grep -o _NET_WM_STATE_SKIP_TASKBAR <<<"$states")"
+    xdotool windowactivate "$window"
+    check "restored" wait_for eval '! iconic "$window"'
+    check "restored: out of the taskbar again" \
+        wait_for eval 'xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR'
+    xdotool windowfocus --sync "$window"
+    xdotool type --delay 40 a
+    local box
+    box=$(timeout 5 xdotool search --sync --name '^ATTENTION PLEASE !!!$' | head -n 1)
+    check "a rejected key opens the attention box" test -n "$box"
+    xdotool windowminimize "$box"
+    check "the box minimized: the window is iconic and in the taskbar" wait_for eval \
+        'iconic "$window" && ! xprop -id "$window" _NET_WM_STATE | grep -q SKIP_TASKBAR'
+    xdotool windowactivate "$window"
+    check "the box restored with the window" wait_for eval '! iconic "$box" && ! iconic "$window"'
+    xdotool windowfocus --sync "$box" key Return
+    sleep 0.3
+}
+
+# The window's colours are its own: under the dark and the light GTK theme (through
+# Qt's GTK platform theme) it shows the same pixels as under none, outside the fields'
+# insides, where the caret blinks. Each a new instance, pictured as long after its
+# start (the banner's line then reads the same), without openbox's frame.
+same_look_under_a_dark_theme() {
+    local insides=(-fill black -draw 'rectangle 66,10 158,24' -draw 'rectangle 66,34 158,48'
+        -draw 'rectangle 10,90 302,104')
+    local theme other shown differing name
+    xdotool mousemove 0 0
+    for theme in none Adwaita:dark Adwaita; do
+        if [ "$theme" = none ]; then
+            env -u QT_QPA_PLATFORMTHEME -u GTK_THEME "$converter" 2>/dev/null &
+        else
+            QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=$theme "$converter" 2>/dev/null &
+        fi
+        other=$!
+        shown=$(timeout 10 xdotool search --sync --onlyvisible --pid "$other" \
+            --name '^Oxbrin Converter$' | head -n 1)
+        xdotool windowactivate --sync "$shown" 2>/dev/null
+        sleep 1
+        name=look-${theme/:/-}
+        import -window "$shown" "$scratch/$name.png"
+        convert "$scratch/$name.png" "${insides[@]}" "$scratch/$name-outside.png"
+        kill "$other"
+        wait "$other"
+        [ "$theme" = none ] && continue
+        differing=$(compare -metric AE "$scratch/look-none-outside.png" \
+            "$scratch/$name-outside.png" null: 2>&1)
+        check "the same pixels under GTK_THEME=$theme as under no theme ($differing differ)" \
+            test "$differing" = 0
+    done
+    cp "$scratch/look-Adwaita-dark.png" "${screenshot%.png}-dark.png"
 }
 
 # At scale 2, the longest texts that the program writes are visible whole: 16 decimal
@@ -637,8 +708,115 @@ command_line_checks() {
 }
 # ---- End of the command line ----------------------------------------------------------
 
+
+# Weston on its X11 backend: its one output is an X window at the display's top left,
+# and the X pointer and keyboard are its input devices. Qt draws the frame (weston
+# draws none): the title bar, 30 px high and 3 px borders, with the minimize,
+# maximize and close buttons at its right end, which Qt 6.4 draws whatever the
+# window's flags say. Where each window is, is read off the screen.
+weston_x11_session() {
+    local runtime width=1000 height=700
+    runtime=$(mktemp -d -p "$scratch")
+    export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=converter-pointer QT_QPA_PLATFORM=wayland
+    weston --backend=x11-backend.so --socket="$WAYLAND_DISPLAY" --use-pixman \
+        --width="$width" --height="$height" --no-config --idle-time=0 \
+        --log="$scratch/weston.log" 2>/dev/null &
+    local compositor=$!
+    cleanup+=("kill $compositor")
+    for _ in $(seq 100); do
+        [ -S "$runtime/$WAYLAND_DISPLAY" ] && break
+        sleep 0.05
+    done
+    check "weston runs on X11" test -S "$runtime/$WAYLAND_DISPLAY" || { tail "$scratch/weston.log"; finish; }
+    local log=$scratch/weston-x11.log
+    # In a sanitizer build, without LeakSanitizer: at exit Qt's Wayland plugin leaves
+    # its keyboard's state (libxkbcommon) and allocations in the EGL driver that it
+    # loads and unloads again, none of them the program's.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" WAYLAND_DEBUG=client \
+        "$converter" 2>"$log" &
+    pid=$!
+    for _ in $(seq 100); do grep -q 'xdg_surface@[0-9]*\.ack_configure' "$log" && break; sleep 0.05; done
+    sleep 1
+
+    # Weston moves its pointer by how far the X pointer moved, from where it was;
+    # at the output's far corners both are where the X pointer is.
+    point_at() {
+        local step
+        for step in "$((width - 1)) $((height - 1))" "0 0" "$(($1 - 20)) $2" "$1 $2"; do
+            xdotool mousemove $step
+            sleep 0.1
+        done
+    }
+    # The rows and columns below weston's panel where many pixels have the colour
+    # given: the window's black client area, or the box's grey face and frame.
+    # Prints X Y WIDTH HEIGHT, on the screen.
+    area_of() { # area_of PICTURE COLOUR MIN_IN_COLUMN MIN_IN_ROW [X Y W H left out]
+        local mask=$scratch/mask.png cols rows
+        convert "$1" -crop "${width}x$((height - 32))+0+32" +repage \
+            ${5:+-fill black -draw "rectangle $5,$(($6 - 32)) $(($5 + $7 - 1)),$(($6 - 32 + $8 - 1))"} \
+            -fill white -opaque "$2" -fill black +opaque white -colorspace gray "$mask"
+        cols=$(convert "$mask" -scale "${width}x1!" -depth 8 txt:- |
+            awk -F'[,:( ]+' -v min="$3" 'NR > 1 && $4 >= min { print $1 }' | sed -n '1p;$p' | tr '\n' ' ')
+        rows=$(convert "$mask" -scale "1x$((height - 32))!" -depth 8 txt:- |
+            awk -F'[,:( ]+' -v min="$4" 'NR > 1 && $4 >= min { print $2 }' | sed -n '1p;$p' | tr '\n' ' ')
+        set -- $cols $rows
+        [ $# -eq 4 ] && echo "$1 $(($3 + 32)) $(($2 - $1 + 1)) $(($4 - $3 + 1))"
+    }
+    local shot=$scratch/weston-x11.png x y w h
+    import -window root "$shot"
+    read -r x y w h < <(area_of "$shot" black 20 40)
+    check "the window is on the screen, ${w:-?} x ${h:-?}" test "${w:-0}x${h:-0}" = 312x112 || finish
+    # Its maximize button: 18 px wide, 40 px left of the frame's right end, in the
+    # middle of the title bar.
+    point_at $((x + w + 3 - 40)) $((y - 15))
+    xdotool click 1
+    sleep 1.5
+    import -window root "$shot"
+    read -r x y w h < <(area_of "$shot" black 20 40)
+    check "a click on the frame's maximize button asks to maximize" \
+        test "$(grep -c 'xdg_toplevel@[0-9]*\.set_maximized()' "$log")" -eq 1
+    check "a click on the frame's maximize button: still running" kill -0 "$pid" || finish
+    check "a click on the frame's maximize button: still 312 x 112 (${w:-?} x ${h:-?})" \
+        test "${w:-0}x${h:-0}" = 312x112
+
+    # The attention box, opened by a letter typed into the decimal field, and its own
+    # maximize button; its face and frame are Qt's grey, as the window's frame is.
+    point_at $((x + 112)) $((y + 41))
+    xdotool click 1 type --delay 40 a
+    sleep 1
+    import -window root "$shot"
+    local bx by bw bh
+    read -r bx by bw bh < <(area_of "$shot" '#efefef' 40 60 $((x - 3)) $((y - 30)) $((w + 6)) $((h + 33)))
+    check "a letter opens the attention box (${bw:-?} x ${bh:-?} with its frame)" test -n "$bh"
+    cp "$shot" "${screenshot%.png}-box.png"
+    if [ -n "$bh" ]; then
+        point_at $((bx + bw - 40)) $((by + 15))
+        xdotool click 1
+        sleep 1
+        check "a click on the box's maximize button asks to maximize" \
+            test "$(grep -c 'xdg_toplevel@[0-9]*\.set_maximized()' "$log")" -eq 2
+        check "a click on the box's maximize button: still running" kill -0 "$pid"
+        xdotool key Return
+        sleep 1
+        check "and OK closes it: still running" kill -0 "$pid"
+        import -window root "$shot"
+        read -r bx by bw bh < <(area_of "$shot" '#efefef' 40 60 $((x - 3)) $((y - 30)) $((w + 6)) $((h + 33)))
+        check "the box is gone" test -z "$bh"
+    fi
+    check "the compositor never asked for a maximized size" \
+        test -z "$(grep -E 'xdg_toplevel@[0-9]+\.configure\(([1-9][0-9]{3}|[4-9][0-9]{2}),' "$log")"
+    start=$(date +%s%N)
+    kill -TERM "$pid"
+    wait_exit
+    check "SIGTERM ends it, status 0" test "$status" -eq 0
+    messages=$(grep -v -E '^\[ *[0-9.]+\] ' "$log")
+    check "nothing reported on standard error${messages:+: $messages}" test -z "$messages"
+    finish
+}
+
 case $session in
 bare | openbox | scale2) x_sessions ;;
 wayland) wayland_session ;;
+weston-x11) weston_x11_session ;;
 *) echo "unknown SMOKE_SESSION: $session"; exit 2 ;;
 esac

@@ -22,7 +22,9 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -495,6 +497,111 @@ private slots:
                                     .arg(needed.width())
                                     .arg(needed.height())));
         }
+    }
+
+    // The desktop's font reaches the attention box and the fields' menu, which are
+    // windows of their own, as it reaches a plain line edit's menu; the window's own
+    // widgets keep the window's fonts. The desktop's font is there from the start,
+    // and it changes while the program runs.
+    void theDesktopFontReachesTheBoxAndTheMenus_data()
+    {
+        QTest::addColumn<bool>("fromTheStart");
+        QTest::newRow("18 pt from the start") << true;
+        QTest::newRow("18 pt while running") << false;
+    }
+    void theDesktopFontReachesTheBoxAndTheMenus()
+    {
+        QFETCH(bool, fromTheStart);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        const QFont fieldFont = Field("Text1")->font();
+        const QFont captionFont = Label("Label1")->font();
+        QFont desktop("DejaVu Sans");
+        desktop.setPointSize(18);
+        QApplication::setFont(desktop);
+        if (fromTheStart)
+            Open();
+
+        // What a menu and a box show in: the font of the popup or box that is up.
+        const auto fontOfNext = [](const std::function<void()> &open) {
+            QFont shown;
+            QTimer poll;
+            poll.setInterval(5);
+            QObject::connect(&poll, &QTimer::timeout, [&poll, &shown] {
+                QWidget *up = QApplication::activePopupWidget();
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (box && box->isVisible()) {
+                    shown = box->findChild<QLabel *>("qt_msgbox_label")->font();
+                    box->button(QMessageBox::Ok)->click();
+                } else if (up && up->isVisible()) {
+                    shown = up->font();
+                    up->close();
+                } else {
+                    return;
+                }
+                poll.stop();
+            });
+            poll.start();
+            open();
+            return shown;
+        };
+        const auto menuOf = [](QLineEdit *edit) {
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                    edit->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(edit, &event);
+        };
+        QLineEdit plain;
+        plain.show();
+        const QFont plainMenu = fontOfNext([&] { menuOf(&plain); });
+        QCOMPARE(QFontInfo(plainMenu).pointSize(), 18);
+        QCOMPARE(fontOfNext([&] { menuOf(Field("Text3")); }), plainMenu);
+        QCOMPARE(fontOfNext([&] { QTest::keyClicks(Field("Text1"), "a"); }), desktop);
+
+        QCOMPARE(Field("Text1")->font(), fieldFont);
+        QCOMPARE(Field("Text3")->font(), fieldFont);
+        QCOMPARE(Label("Label4")->font(), fieldFont);
+        QCOMPARE(Label("Label1")->font(), captionFont);
+    }
+
+    // A desktop theme or style brings its own palette and style; the window draws
+    // the same pixels under them, outside the fields' insides, where the caret blinks.
+    void theLookIgnoresTheDesktopsPaletteAndStyle_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark palette") << QString() << true;
+        QTest::newRow("Windows style") << QString("Windows") << false;
+        QTest::newRow("Windows style, dark palette") << QString("Windows") << true;
+    }
+    void theLookIgnoresTheDesktopsPaletteAndStyle()
+    {
+        QFETCH(QString, style);
+        QFETCH(bool, dark);
+        const auto insidesMasked = [this](QImage image) {
+            QPainter painter(&image);
+            for (const char *name : {"Text1", "Text2", "Text3"})
+                painter.fillRect(Field(name)->geometry().adjusted(2, 2, -2, -2), Qt::black);
+            return image;
+        };
+        const QImage plain = insidesMasked(Grab());
+        const QPalette palette = QApplication::palette();
+        const QString styleName = QApplication::style()->name();
+        const auto restore = qScopeGuard([&] {
+            QApplication::setStyle(styleName);
+            QApplication::setPalette(palette);
+        });
+        if (!style.isEmpty())
+            QApplication::setStyle(style);
+        if (dark) {
+            // As a dark desktop theme has it: light text on dark grey.
+            QPalette night(QColor(53, 53, 53), QColor(30, 30, 30));
+            night.setColor(QPalette::WindowText, QColor(238, 238, 236));
+            night.setColor(QPalette::Light, Qt::white);
+            night.setColor(QPalette::Highlight, QColor(21, 83, 158));
+            QApplication::setPalette(night);
+        }
+        Open();
+        QCOMPARE(insidesMasked(Grab()), plain);
     }
 
     void startFocusAndTabOrder()

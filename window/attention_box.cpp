@@ -1,6 +1,7 @@
 #include "window/attention_box.h"
 
 #include "window/converter_window.h"
+#include "window/frame_states.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,6 +12,7 @@ void AttentionBox::ShowAttention(const Text &prompt)
     QMessageBox box(QMessageBox::NoIcon, "ATTENTION PLEASE !!!", ToQString(prompt), QMessageBox::Ok,
                     &m_owner);
     box.setObjectName("Attention");
+    FitAttentionFrame(box);
     // The field may go away while the box is up (the program can be ended meanwhile).
     const QPointer<QWidget> focused = QApplication::focusWidget();
     box.exec();

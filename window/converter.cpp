@@ -1,11 +1,12 @@
 #include "window/converter.h"
 
-#include "window/look.h"
+#include "window/frame_states.h"
 
 void Converter::Show()
 {
     m_window.Form_Load();
-    KeepOutOfTaskbar(m_window);
+    HoldToFixedFrame(m_window);
+    KeepOutOfTaskbarWhileShown(m_window);
     m_window.show();
     m_form.Start();
 }

@@ -63,7 +63,7 @@ QString ToQString(const Text &text)
     return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-ConverterWindow::ConverterWindow()
+ConverterWindow::ConverterWindow() : m_style(WindowStyle(*this))
 {
     setObjectName("Form1");
     setWindowTitle("Oxbrin Converter");
@@ -72,14 +72,14 @@ ConverterWindow::ConverterWindow()
     setAttribute(Qt::WA_QuitOnClose);
     setFixedSize(FromTwips({0, 0, 4680, 1680}).size());
     setWindowIcon(ConverterIcon());
-    // Before any child exists, so that none lays its text out in another font first;
-    // the application's too, as a line edit lays out its text in that font once while
-    // it is being made, and Qt's default font would cost a search of the system's
-    // fonts for nothing. The message box then has the same font.
-    QApplication::setFont(DefaultFont());
+    // Before any child exists, so that none lays its text out in another font first.
+    // Only the window's own widgets have it: the attention box and the menus are
+    // windows of their own and follow the desktop's font.
     setFont(DefaultFont());
 
-    QPalette palette = this->palette();
+    if (m_style)
+        setStyle(m_style);
+    QPalette palette = WindowPalette();
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
     setAutoFillBackground(true);
@@ -107,6 +107,8 @@ QLabel *ConverterWindow::AddLabel(const char *name, const QString &text, QColor 
 {
     auto *label = new QLabel(text, this);
     label->setObjectName(name);
+    if (m_style)
+        label->setStyle(m_style);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -120,6 +122,8 @@ QLineEdit *ConverterWindow::AddField(FieldId field, const char *name, const QStr
 {
     auto *edit = new QLineEdit(this);
     edit->setObjectName(name);
+    if (m_style)
+        edit->setStyle(m_style);
     edit->setToolTip(tooltip);
     edit->setAccessibleName(accessibleName);
     edit->setAccessibleDescription(tooltip);

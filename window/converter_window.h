@@ -8,6 +8,7 @@
 
 class QLabel;
 class QLineEdit;
+class QStyle;
 
 // The converter's window: the form's fields, labels and lines in black and green. It
 // shows what the form writes; FormBinding carries what the user does back to the form.
@@ -36,6 +37,7 @@ private:
     std::array<QLabel *, 3> m_captions{};
     QLabel *m_maker = nullptr;
     QLabel *m_label4 = nullptr;
+    QStyle *m_style = nullptr; // a child of the window
 };
 
 // The window's positions and sizes are in twips, 15 to a logical pixel.

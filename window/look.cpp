@@ -1,15 +1,16 @@
 #include "window/look.h"
 
 #include "window/resources/converter.xpm"
-#include "window/x11.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPixmap>
 #include <QStringList>
-#include <QWidget>
+#include <QStyle>
+#include <QStyleFactory>
 
-#include <xcb/xcb.h>
+#include <array>
 
 namespace {
 
@@ -22,15 +23,37 @@ QString AddShippedFace(const QString &resource)
     return families.isEmpty() ? QString() : families.front();
 }
 
-xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
-{
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(qstrlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    free(reply); // NOLINT(cppcoreguidelines-no-malloc): xcb replies are malloc'ed
-    return atom;
-}
+struct RoleColours {
+    QPalette::ColorRole role;
+    QRgb active, inactive, disabled;
+};
+
+// Fusion's light colours, as Qt 6 has them with no desktop theme.
+// clang-format off
+constexpr std::array<RoleColours, 21> kFusionLight{{
+    {QPalette::WindowText, 0xff000000, 0xff000000, 0xffbebebe},
+    {QPalette::Button, 0xffefefef, 0xffefefef, 0xffefefef},
+    {QPalette::Light, 0xffffffff, 0xffffffff, 0xffffffff},
+    {QPalette::Midlight, 0xffcacaca, 0xffcacaca, 0xffcacaca},
+    {QPalette::Dark, 0xff9f9f9f, 0xff9f9f9f, 0xffbebebe},
+    {QPalette::Mid, 0xffb8b8b8, 0xffb8b8b8, 0xffb8b8b8},
+    {QPalette::Text, 0xff000000, 0xff000000, 0xffbebebe},
+    {QPalette::BrightText, 0xffffffff, 0xffffffff, 0xffffffff},
+    {QPalette::ButtonText, 0xff000000, 0xff000000, 0xffbebebe},
+    {QPalette::Base, 0xffffffff, 0xffffffff, 0xffefefef},
+    {QPalette::Window, 0xffefefef, 0xffefefef, 0xffefefef},
+    {QPalette::Shadow, 0xff767676, 0xff767676, 0xffb1b1b1},
+    {QPalette::Highlight, 0xff308cc6, 0xff308cc6, 0xff919191},
+    {QPalette::HighlightedText, 0xffffffff, 0xffffffff, 0xffffffff},
+    {QPalette::Link, 0xff0000ff, 0xff0000ff, 0xff0000ff},
+    {QPalette::LinkVisited, 0xffff00ff, 0xffff00ff, 0xffff00ff},
+    {QPalette::AlternateBase, 0xfff7f7f7, 0xfff7f7f7, 0xfff7f7f7},
+    {QPalette::NoRole, 0xff000000, 0xff000000, 0xff000000},
+    {QPalette::ToolTipBase, 0xffffffdc, 0xffffffdc, 0xffffffdc},
+    {QPalette::ToolTipText, 0xff000000, 0xff000000, 0xff000000},
+    {QPalette::PlaceholderText, 0x80000000, 0x80000000, 0x80000000},
+}};
+// clang-format on
 
 } // namespace
 
@@ -71,17 +94,26 @@ QIcon ConverterIcon()
     return {QPixmap(converter_xpm)};
 }
 
-void KeepOutOfTaskbar(QWidget &window)
+QStyle *WindowStyle(QObject &owner)
 {
-    xcb_connection_t *connection = X11Connection();
-    if (!connection)
-        return;
-    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskbar = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
-    if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
-        return;
-    // Qt keeps the states already set here when it adds its own at mapping time.
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window.winId()),
-                        state, XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
-    xcb_flush(connection);
+    // Most desktops have Fusion already, and the widgets then need no style of their
+    // own; the desktop's style is chosen once, at start.
+    if (QApplication::style()->name() == QLatin1String("fusion"))
+        return nullptr;
+    // Built in, so no style plugin is looked for.
+    QStyle *style = QStyleFactory::create("Fusion");
+    if (style)
+        style->setParent(&owner);
+    return style;
+}
+
+QPalette WindowPalette()
+{
+    QPalette palette;
+    for (const RoleColours &colours : kFusionLight) {
+        palette.setColor(QPalette::Active, colours.role, QColor::fromRgba(colours.active));
+        palette.setColor(QPalette::Inactive, colours.role, QColor::fromRgba(colours.inactive));
+        palette.setColor(QPalette::Disabled, colours.role, QColor::fromRgba(colours.disabled));
+    }
+    return palette;
 }

@@ -2,8 +2,10 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QPalette>
 
-class QWidget;
+class QObject;
+class QStyle;
 
 // The heavy condensed face of the captions: Impact where the system has it, else the
 // Anton face built into the program (registered once, on first use).
@@ -14,6 +16,11 @@ QFont ImpactFont(double pointSize);
 QFont DefaultFont();
 QIcon ConverterIcon();
 
-// Keeps a top-level window out of the taskbar on X11; elsewhere the dialog frame
-// does. Must run before the window is first shown.
-void KeepOutOfTaskbar(QWidget &window);
+// The window's own widgets look the same on every desktop: drawn in Qt's Fusion style
+// whatever the application's style is, with the colours that Fusion has where no
+// desktop theme is in use, every role of every group set so that no theme changes one
+// (a dark theme would light up the fields' frames and the line left in the default
+// colour). The style, when the application's is not Fusion already (else null), is
+// the owner's child.
+QStyle *WindowStyle(QObject &owner);
+QPalette WindowPalette();
