@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
 
 void Int16Overflow()
@@ -41,8 +42,13 @@ Integer RoundTo(double value)
     return static_cast<Integer>(nearest);
 }
 
+struct Reading {
+    double value = 0;
+    std::string whole; // the digits of the whole part as spelled, leading zeros left out
+};
+
 // Reads the number that the codes spell, one code a character.
-double ReadNumber(std::u32string_view text)
+Reading ReadNumber(std::u32string_view text)
 {
     std::size_t at = 0;
     while (at < text.size() && (text[at] == U' ' || text[at] == U'\t'))
@@ -52,10 +58,11 @@ double ReadNumber(std::u32string_view text)
         negative = text[at++] == U'-';
 
     std::string spelled = "0";
-    bool nonZeroWhole = false;
+    Reading reading;
     for (; at < text.size() && IsAsciiDigit(text[at]); ++at) {
         spelled += static_cast<char>(text[at]);
-        nonZeroWhole = nonZeroWhole || text[at] != U'0';
+        if (!reading.whole.empty() || text[at] != U'0')
+            reading.whole += static_cast<char>(text[at]);
     }
     if (at + 1 < text.size() && text[at] == U'.' && IsAsciiDigit(text[at + 1])) {
         spelled += '.';
@@ -68,18 +75,18 @@ double ReadNumber(std::u32string_view text)
                                               value, std::chars_format::fixed);
     (void)end;
     if (error == std::errc::result_out_of_range)
-        value = nonZeroWhole ? std::numeric_limits<double>::max() : 0.0;
-    return negative ? -value : value;
+        value = reading.whole.empty() ? 0.0 : std::numeric_limits<double>::max();
+    reading.value = negative ? -value : value;
+    return reading;
 }
 
-} // namespace
-
-double NumericValue(const Text &text)
+// Reads a field's text, one code a character, so that a character of several code
+// points is read as none of the digits, signs, blanks or points that its first code
+// point may be.
+Reading ReadText(const Text &text)
 {
     if (IsPlainAscii(text))
         return ReadNumber(text);
-    // One code a character, so that a character of several code points is read as
-    // none of the digits, signs, blanks or points that its first code point may be.
     const Characters characters(text);
     Text codes;
     codes.reserve(characters.Count());
@@ -88,6 +95,23 @@ double NumericValue(const Text &text)
         codes += character.size() == 1 ? character.front() : kComposedCharacter;
     }
     return ReadNumber(codes);
+}
+
+} // namespace
+
+double NumericValue(const Text &text)
+{
+    return ReadText(text).value;
+}
+
+bool ReadsExactly(const Text &text)
+{
+    const Reading reading = ReadText(text);
+    const double whole = std::trunc(std::fabs(reading.value));
+    if (whole >= kExactLimit)
+        return false;
+    const auto read = static_cast<std::uint64_t>(whole);
+    return read == 0 ? reading.whole.empty() : std::to_string(read) == reading.whole;
 }
 
 Text RealText(double value)
