@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
-#include <string>
 #include <string_view>
 
 void Int16Overflow()
@@ -42,9 +41,12 @@ Integer RoundTo(double value)
     return static_cast<Integer>(nearest);
 }
 
+constexpr auto kExactWholes = static_cast<std::uint64_t>(kExactLimit);
+
 struct Reading {
     double value = 0;
-    std::string whole; // the digits of the whole part as spelled, leading zeros left out
+    // The whole part as spelled, held to kExactWholes, where exactness ends anyway.
+    std::uint64_t whole = 0;
 };
 
 // Reads the number that the codes spell, one code a character.
@@ -61,8 +63,7 @@ Reading ReadNumber(std::u32string_view text)
     Reading reading;
     for (; at < text.size() && IsAsciiDigit(text[at]); ++at) {
         spelled += static_cast<char>(text[at]);
-        if (!reading.whole.empty() || text[at] != U'0')
-            reading.whole += static_cast<char>(text[at]);
+        reading.whole = std::min(10 * reading.whole + (text[at] - U'0'), kExactWholes);
     }
     if (at + 1 < text.size() && text[at] == U'.' && IsAsciiDigit(text[at + 1])) {
         spelled += '.';
@@ -75,7 +76,7 @@ Reading ReadNumber(std::u32string_view text)
                                               value, std::chars_format::fixed);
     (void)end;
     if (error == std::errc::result_out_of_range)
-        value = reading.whole.empty() ? 0.0 : std::numeric_limits<double>::max();
+        value = reading.whole == 0 ? 0.0 : std::numeric_limits<double>::max();
     reading.value = negative ? -value : value;
     return reading;
 }
@@ -107,11 +108,8 @@ double NumericValue(const Text &text)
 bool ReadsExactly(const Text &text)
 {
     const Reading reading = ReadText(text);
-    const double whole = std::trunc(std::fabs(reading.value));
-    if (whole >= kExactLimit)
-        return false;
-    const auto read = static_cast<std::uint64_t>(whole);
-    return read == 0 ? reading.whole.empty() : std::to_string(read) == reading.whole;
+    return reading.whole < kExactWholes &&
+           std::trunc(std::fabs(reading.value)) == static_cast<double>(reading.whole);
 }
 
 Text RealText(double value)
