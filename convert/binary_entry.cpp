@@ -48,7 +48,15 @@ void Form1::Text3_KeyPress(char32_t KeyAscii)
         v.Rest = RightText(v.Rest, v.Keep);
         v.Counter -= 1;
     }
-    Write(FieldId::Text1, RealText(v.Total));
+    // Below 2^53 every partial sum is a whole number that a 64-bit real holds, so the
+    // sum is exact; a larger one may have been rounded and is not written as if it were
+    // exact. The field is emptied and the message says why.
+    if (v.Total < kExactLimit) {
+        Write(FieldId::Text1, RealText(v.Total));
+    } else {
+        Write(FieldId::Text1, Text());
+        m_attention.ShowAttention(Text(kCalculationError));
+    }
 
     // Hexadecimal: one digit for each group of four, read from the left.
     if (v.Scratch != 48) {

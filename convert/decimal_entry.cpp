@@ -1,5 +1,6 @@
 #include "form/form.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -32,10 +33,20 @@ void Form1::Text1_KeyPress(char32_t KeyAscii)
         return;
     WorkingValues v;
 
+    // A value that a 64-bit real does not hold exactly has no digits here: rather than
+    // the digits of a neighbouring value, both fields are emptied and the message says
+    // why. A value below 0 empties them as it always does.
+    v.Number = NumericValue(Text1.text);
+    if (v.Number >= 0 && !ReadsExactly(Text1.text)) {
+        Write(FieldId::Text3, Text());
+        Write(FieldId::Text2, Text());
+        m_attention.ShowAttention(Text(kCalculationError));
+        return;
+    }
+
     // Binary: find the highest power of two within the value, then take the powers
     // off one by one, from the highest down.
     v.Result.clear();
-    v.Number = NumericValue(Text1.text);
     const bool binaryBelowOne = IsBelowOne(Text1.text, v.Number);
     FindHighestPower(v, 2);
     while (v.Counter >= 0) {
@@ -53,16 +64,18 @@ void Form1::Text1_KeyPress(char32_t KeyAscii)
     Write(FieldId::Text3, v.Result);
 
     // Hexadecimal: the same search with base 16, then one integer division a digit.
-    // The division works on 64-bit integers, so every value the decimal field can
-    // hold converts exactly. A fraction is rounded before each division, and rounding
-    // up can make a digit of 16: that is a calculation error.
+    // The division works on 64-bit integers, so every value below 2^53 converts
+    // exactly. A fraction is rounded before each division, and rounding up can make a
+    // digit of 16: that is a calculation error, as is any other quotient outside the
+    // digits, which is held to -1 to 16 so that the 16-bit Index takes it whatever its
+    // size.
     v.Result.clear();
     v.Number = NumericValue(Text1.text);
     const bool hexadecimalBelowOne = IsBelowOne(Text1.text, v.Number);
     FindHighestPower(v, 16);
     while (v.Counter >= 0) {
         v.Power = PowerOf(16, v.Counter);
-        v.Index = RoundToInt64(v.Number) / RoundToInt64(v.Power);
+        v.Index = std::clamp<std::int64_t>(RoundToInt64(v.Number) / RoundToInt64(v.Power), -1, 16);
         v.Product = v.Power * v.Index;
         if (v.Index >= 0 && v.Index <= 9) {
             v.Result = JoinText(v.Result, DigitText(v.Index));

@@ -62,7 +62,15 @@ void Form1::Text2_KeyPress(char32_t KeyAscii)
         v.Keep = TextLength(v.Rest) - 1;
         v.Rest = LeftText(v.Rest, v.Keep);
     }
-    Write(FieldId::Text1, RealText(v.Total));
+    // Below 2^53 every partial sum is a whole number that a 64-bit real holds, so the
+    // sum is exact; a larger one may have been rounded and is not written as if it were
+    // exact. The field is emptied and the message says why.
+    if (v.Total < kExactLimit) {
+        Write(FieldId::Text1, RealText(v.Total));
+    } else {
+        Write(FieldId::Text1, Text());
+        m_attention.ShowAttention(Text(kCalculationError));
+    }
 
     // Binary: from the first character, one group of four digits each, leading zeros
     // kept. A field that the decimal pass emptied leaves nothing to read.

@@ -30,7 +30,7 @@ void Form1::BannerTurn(TimerId own, TimerId next, const Text &line)
     if (!m_holding) {
         SetLabel4(line);
         DwellSeconds = 4;
-        DwellStart = static_cast<float>(m_timers.Seconds());
+        DwellStart = m_timers.Seconds();
     }
     if (HoldPending(own))
         return;
@@ -41,16 +41,19 @@ void Form1::BannerTurn(TimerId own, TimerId next, const Text &line)
 // A hold keeps its timer's handler unfinished until DwellSeconds have passed since
 // DwellStart. Rather than reading the clock over and over, it asks to be woken when
 // the time is up; events go on being handled by the window's own loop meanwhile.
+// Less than a microsecond left is the rounding of two clock readings, not time to wait
+// for: the hold is over then, rather than a millisecond later.
 bool Form1::HoldPending(TimerId timer)
 {
-    const double remaining = double{DwellStart} + DwellSeconds - m_timers.Seconds();
-    if (remaining <= 0) {
+    constexpr double kSlack = 1e-6;
+    const double remaining = DwellStart + DwellSeconds - m_timers.Seconds();
+    if (remaining < kSlack) {
         m_holding.reset();
         return false;
     }
     m_holding = timer;
     const auto wait =
-        std::chrono::milliseconds(static_cast<long long>(std::ceil(remaining * 1000)));
+        std::chrono::milliseconds(static_cast<long long>(std::ceil((remaining - kSlack) * 1000)));
     m_timers.Arm(timer, wait);
     return true;
 }

@@ -108,7 +108,9 @@ private:
 
     // The banner's working values outlive one timer call, since a hold spans several.
     Int16 DwellSeconds;
-    float DwellStart = 0;
+    // A 64-bit real of seconds on the clock: exact to some nanoseconds after a year of
+    // uptime, so that a hold is as long then as in the first minute.
+    double DwellStart = 0;
     std::optional<TimerId> m_holding;
 
     int m_depth = 0;

@@ -41,8 +41,16 @@ Integer RoundTo(double value)
     return static_cast<Integer>(nearest);
 }
 
+constexpr auto kExactWholes = static_cast<std::uint64_t>(kExactLimit);
+
+struct Reading {
+    double value = 0;
+    // The whole part as spelled, held to kExactWholes, where exactness ends anyway.
+    std::uint64_t whole = 0;
+};
+
 // Reads the number that the codes spell, one code a character.
-double ReadNumber(std::u32string_view text)
+Reading ReadNumber(std::u32string_view text)
 {
     std::size_t at = 0;
     while (at < text.size() && (text[at] == U' ' || text[at] == U'\t'))
@@ -52,10 +60,10 @@ double ReadNumber(std::u32string_view text)
         negative = text[at++] == U'-';
 
     std::string spelled = "0";
-    bool nonZeroWhole = false;
+    Reading reading;
     for (; at < text.size() && IsAsciiDigit(text[at]); ++at) {
         spelled += static_cast<char>(text[at]);
-        nonZeroWhole = nonZeroWhole || text[at] != U'0';
+        reading.whole = std::min(10 * reading.whole + (text[at] - U'0'), kExactWholes);
     }
     if (at + 1 < text.size() && text[at] == U'.' && IsAsciiDigit(text[at + 1])) {
         spelled += '.';
@@ -68,18 +76,18 @@ double ReadNumber(std::u32string_view text)
                                               value, std::chars_format::fixed);
     (void)end;
     if (error == std::errc::result_out_of_range)
-        value = nonZeroWhole ? std::numeric_limits<double>::max() : 0.0;
-    return negative ? -value : value;
+        value = reading.whole == 0 ? 0.0 : std::numeric_limits<double>::max();
+    reading.value = negative ? -value : value;
+    return reading;
 }
 
-} // namespace
-
-double NumericValue(const Text &text)
+// Reads a field's text, one code a character, so that a character of several code
+// points is read as none of the digits, signs, blanks or points that its first code
+// point may be.
+Reading ReadText(const Text &text)
 {
     if (IsPlainAscii(text))
         return ReadNumber(text);
-    // One code a character, so that a character of several code points is read as
-    // none of the digits, signs, blanks or points that its first code point may be.
     const Characters characters(text);
     Text codes;
     codes.reserve(characters.Count());
@@ -88,6 +96,20 @@ double NumericValue(const Text &text)
         codes += character.size() == 1 ? character.front() : kComposedCharacter;
     }
     return ReadNumber(codes);
+}
+
+} // namespace
+
+double NumericValue(const Text &text)
+{
+    return ReadText(text).value;
+}
+
+bool ReadsExactly(const Text &text)
+{
+    const Reading reading = ReadText(text);
+    return reading.whole < kExactWholes &&
+           std::trunc(std::fabs(reading.value)) == static_cast<double>(reading.whole);
 }
 
 Text RealText(double value)

@@ -24,6 +24,17 @@ inline constexpr char32_t kComposedCharacter = 0x110000;
 // alone: a digit carrying a combining mark is another character and stops the reading.
 double NumericValue(const Text &text);
 
+// 2^53. Below it a 64-bit real holds every whole number, so that the conversions'
+// powers, sums and digits are exact there; from it on, whole numbers that differ by one
+// can be the same real, and the digits written for them would be a neighbour's.
+inline constexpr double kExactLimit = 9007199254740992.0;
+
+// Whether NumericValue(text) has exactly the whole part that the text spells, below
+// kExactLimit in size. Not so for a text whose whole part is 2^53 or more, nor for one
+// whose long fraction rounds the value up to the next whole number (3.99999999999999999
+// reads as 4).
+bool ReadsExactly(const Text &text);
+
 // Whole values are written as their exact digits, fractions in the shortest fixed
 // form that reads back as the same value; a negative value has a leading "-".
 Text RealText(double value);

@@ -1,9 +1,11 @@
+#include "tests/manual_timers.h"
 #include "tests/recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -84,6 +86,37 @@ TEST(Banner, FieldsAnswerDuringAHold)
     EXPECT_EQ(bench.Utf8Of(FieldId::Text2), "FF");
     bench.Wait(4.0);
     EXPECT_TRUE(bench.form.Enabled(Timer2));
+}
+
+// The holds last four seconds whatever the uptime when they begin: the clock's reading
+// is kept whole. Each uptime ends in 1.9 s, which a 32-bit real of seconds would
+// already round to a whole second after a day, and to a multiple of 4 s after 400.
+TEST(Banner, HoldsFourSecondsAfterDaysOfUptime)
+{
+    using namespace std::chrono_literals;
+    for (const auto days : {0, 1, 400}) {
+        SCOPED_TRACE(days);
+        Recorder recorder;
+        ManualTimers timers;
+        Form1 form{recorder, recorder, timers};
+        timers.SetUptime(days * 24h + 1900ms);
+        form.Start();
+        // Steps of a tenth of a millisecond; the moments at which the banner changes.
+        std::vector<double> changes;
+        Text shown = form.Label4();
+        while (changes.size() < 4) {
+            timers.Advance(form, 0.0001);
+            if (form.Label4() != shown) {
+                shown = form.Label4();
+                changes.push_back(timers.Seconds());
+            }
+        }
+        // Each line is held four seconds, then the other timer's 1 ms interval passes.
+        for (std::size_t turn = 1; turn < changes.size(); ++turn) {
+            SCOPED_TRACE(turn);
+            EXPECT_NEAR(changes.at(turn) - changes.at(turn - 1), 4.001, 0.00015);
+        }
+    }
 }
 
 TEST(Banner, ADisabledTimerDoesNotRun)

@@ -147,6 +147,94 @@ TEST(Conversions, HexadecimalEntryWritesDecimalThenBinary)
                                       "Text1 <- 258", "Text3 <- "}));
 }
 
+// Types the key over every character of the field but the last, which the check reads,
+// one selection of one character at a time.
+void TypeOverAllButTheLast(Bench &bench, FieldId field, char key)
+{
+    const std::size_t length = bench.Utf8Of(field).size();
+    for (std::size_t at = 0; at + 1 < length; ++at) {
+        std::string text = bench.Utf8Of(field);
+        text[at] = key;
+        bench.Set(field, text);
+    }
+}
+
+// What Enter in Binary must write into Decimal: each character's digit times its power
+// of two, summed exactly. Binary texts stay under 64 characters, so this cannot overflow.
+std::uint64_t BinaryWeight(const std::string &text)
+{
+    std::uint64_t total = 0;
+    for (const char c : text)
+        total = 2 * total + static_cast<std::uint64_t>(c >= '0' && c <= '9' ? c - '0' : 0);
+    return total;
+}
+
+constexpr std::uint64_t kTwoTo53 = std::uint64_t{1} << 53;
+
+// Rounds of Enter in Binary, Enter in Decimal, and a digit typed over the binary text
+// that the program wrote: each round may make a larger value and a longer text. Every
+// value written is exact, and from 2^53 on, where a 64-bit real no longer holds every
+// whole number, Decimal is emptied with the calculation error instead.
+TEST(Conversions, RoundsOnLongBinaryTextsThatTheProgramWrote)
+{
+    struct Case {
+        std::string typed;
+        char typedOver;
+    } const cases[] = {
+        {std::string(50, '9') + "1", '9'}, {"7" + std::string(50, '1'), '9'},
+        {"7" + std::string(50, '1'), '0'}, {"4" + std::string(50, '0'), '1'},
+        {"2" + std::string(50, '0'), '3'},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed + " then " + c.typedOver);
+        Bench bench;
+        bench.Set(Text3, c.typed);
+        for (int round = 1; round <= 4; ++round) {
+            SCOPED_TRACE(round);
+            const std::uint64_t weight = BinaryWeight(bench.Utf8Of(Text3));
+            bench.recorder.prompts.clear();
+            bench.Enter(Text3);
+            if (weight < kTwoTo53) {
+                EXPECT_EQ(bench.Utf8Of(Text1), InBase(weight, 10));
+                EXPECT_TRUE(bench.recorder.prompts.empty());
+            } else {
+                EXPECT_EQ(bench.Utf8Of(Text1), "");
+                EXPECT_EQ(bench.recorder.prompts, std::vector<std::string>{"Calculation Error !!"});
+            }
+            bench.Enter(Text1);
+            if (weight < kTwoTo53) {
+                EXPECT_EQ(bench.Utf8Of(Text3), InBase(weight, 2));
+                EXPECT_EQ(bench.Utf8Of(Text2), InBase(weight, 16));
+            } else {
+                EXPECT_EQ(bench.Utf8Of(Text3), "");
+                EXPECT_EQ(bench.Utf8Of(Text2), "");
+            }
+            TypeOverAllButTheLast(bench, Text3, c.typedOver);
+        }
+    }
+}
+
+// The same through Hexa: the 14 digits written for 2^53 - 1, typed over with F, give a
+// sum from 2^53 on; the binary digits, read group by group, are still exact.
+TEST(Conversions, FourteenHexadecimalDigitsThatTheProgramWroteTypedOver)
+{
+    Bench bench;
+    bench.Set(Text3, "7" + std::string(50, '1'));
+    bench.Enter(Text3);
+    bench.Enter(Text1);
+    ASSERT_EQ(bench.Utf8Of(Text2), "1FFFFFFFFFFFFF");
+    bench.Enter(Text2);
+    EXPECT_EQ(bench.Utf8Of(Text1), "9007199254740991");
+    EXPECT_EQ(bench.Utf8Of(Text3), Padded(InBase(kTwoTo53 - 1, 2), 56));
+    EXPECT_TRUE(bench.recorder.prompts.empty());
+
+    bench.Set(Text2, "FFFFFFFFFFFFFF"); // F typed over the 1
+    bench.Enter(Text2);
+    EXPECT_EQ(bench.Utf8Of(Text1), "");
+    EXPECT_EQ(bench.Utf8Of(Text3), std::string(56, '1'));
+    EXPECT_EQ(bench.recorder.prompts, std::vector<std::string>{"Calculation Error !!"});
+}
+
 // The overview's request, from the first keystroke to the three fields.
 TEST(Conversions, ATypicalRequest)
 {

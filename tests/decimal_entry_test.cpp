@@ -10,6 +10,59 @@ namespace {
 
 using enum FieldId;
 
+// Types the target over the field's text, one selection of one character at a time,
+// as a user does to a text that the program wrote longer than the field's limit.
+void TypeOver(Bench &bench, FieldId field, const std::string &target)
+{
+    for (std::size_t at = 0; at < target.size(); ++at) {
+        std::string text = bench.Utf8Of(field);
+        ASSERT_EQ(text.size(), target.size());
+        text[at] = target[at];
+        bench.Set(field, text);
+    }
+}
+
+// 2^53 - 1 is the largest whole value that the program converts: from 2^53 on, a
+// 64-bit real no longer holds every whole number, and the digits written for a value
+// could be those of its neighbour. Such a value gives the calculation error and empties
+// both fields. A decimal text that long only comes from the program (Enter in Binary
+// with 7 and 50 ones gives 2^53 - 1), and a user types over it.
+TEST(DecimalEntry, ValuesFrom2To53OnGiveTheCalculationError)
+{
+    struct Case {
+        const char *typedOver;
+        std::uint64_t exact; // the value converted, when there is one
+    } const cases[] = {
+        {"9007199254740991", 9007199254740991},
+        {"9007199254740992", 0},
+        {"9007199254740993", 0},
+        {"9999999999999999", 0},
+        {"0000000000000001", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typedOver);
+        Bench bench;
+        bench.Set(Text3, "7" + std::string(50, '1'));
+        bench.Enter(Text3);
+        ASSERT_EQ(bench.Utf8Of(Text1), "9007199254740991");
+        bench.Enter(Text1);
+        ASSERT_EQ(bench.Utf8Of(Text2), "1FFFFFFFFFFFFF");
+        TypeOver(bench, Text1, c.typedOver);
+        ASSERT_EQ(bench.Utf8Of(Text1), c.typedOver);
+        bench.recorder.prompts.clear();
+        bench.Enter(Text1);
+        if (c.exact != 0) {
+            EXPECT_EQ(bench.Utf8Of(Text3), InBase(c.exact, 2));
+            EXPECT_EQ(bench.Utf8Of(Text2), InBase(c.exact, 16));
+            EXPECT_TRUE(bench.recorder.prompts.empty());
+        } else {
+            EXPECT_EQ(bench.Utf8Of(Text3), "");
+            EXPECT_EQ(bench.Utf8Of(Text2), "");
+            EXPECT_EQ(bench.recorder.prompts, std::vector<std::string>{"Calculation Error !!"});
+        }
+    }
+}
+
 TEST(DecimalEntry, WholeValuesMatchTheStandardFormatting)
 {
     std::vector<std::uint64_t> values{1, 255, 9999999999};

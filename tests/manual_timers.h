@@ -3,23 +3,26 @@
 #include "form/form.h"
 
 #include <array>
+#include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 
 // The form's timers and clock for tests: time stands still until a test moves it on,
 // and each timer fires when the clock passes its due time, as the window's loop does.
+// The clock counts whole nanoseconds, so that it is as exact after a year as at the
+// start; a test may start it at any uptime.
 class ManualTimers final : public TimerHost {
 public:
     void Arm(TimerId timer, std::optional<std::chrono::milliseconds> after) override
     {
-        m_due.at(Slot(timer)) =
-            after ? std::optional(now + static_cast<double>(after->count()) / 1000) : std::nullopt;
+        m_due.at(Slot(timer)) = after ? std::optional(m_now + *after) : std::nullopt;
     }
-    double Seconds() override { return now; }
+    double Seconds() override { return std::chrono::duration<double>(m_now).count(); }
 
     void Advance(Form1 &form, double seconds)
     {
-        const double until = now + seconds + 1e-9;
+        const auto until = m_now + std::chrono::nanoseconds(std::llround(seconds * 1e9));
         for (;;) {
             std::optional<TimerId> next;
             for (const TimerId timer : {TimerId::Timer1, TimerId::Timer2}) {
@@ -29,16 +32,17 @@ public:
             }
             if (!next)
                 break;
-            now = std::max(now, *m_due.at(Slot(*next)));
+            m_now = std::max(m_now, *m_due.at(Slot(*next)));
             m_due.at(Slot(*next)).reset();
             form.TimerFired(*next);
         }
-        now = std::max(now, until);
+        m_now = std::max(m_now, until);
     }
 
-    double now = 0;
+    void SetUptime(std::chrono::nanoseconds uptime) { m_now = uptime; }
 
 private:
     static std::size_t Slot(TimerId timer) { return static_cast<std::size_t>(timer); }
-    std::array<std::optional<double>, 2> m_due{};
+    std::chrono::nanoseconds m_now{0};
+    std::array<std::optional<std::chrono::nanoseconds>, 2> m_due{};
 };

@@ -100,6 +100,38 @@ TEST(RealText, WritesFractionsShortAndReadableBack)
     EXPECT_EQ(Utf8(RealText(0.1)), "0.1");
 }
 
+// The conversions are exact only for what a 64-bit real holds exactly: whole parts
+// below 2^53, read as the text spells them.
+TEST(ReadsExactly, WholePartsBelow2To53AsSpelled)
+{
+    struct Case {
+        const char *text;
+        bool exact;
+    } const cases[] = {
+        {"9007199254740991", true},
+        {"00009007199254740991", true},
+        {"9007199254740992", false},
+        {"9007199254740993", false},
+        {"83010348331692982272", false},
+        {"-9007199254740993", false},
+        {"9007199254740991.4", true},  // the nearest real is 9007199254740991
+        {"9007199254740991.5", false}, // halfway: the nearest real is 2^53
+        {"3.9999999999999", true},
+        {"3.99999999999999999", false}, // reads as 4
+        {"0.99999999999999999", false}, // reads as 1
+        {"15.6", true},
+        {"0", true},
+        {"", true},
+        {"x9", true},
+        {"1x99999999999999999999", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadsExactly(FromAscii(c.text)), c.exact);
+    }
+    EXPECT_FALSE(ReadsExactly(FromAscii(std::string(400, '9'))));
+}
+
 TEST(PowerOf, IsExactForTheBasesInUse)
 {
     for (int exponent = 0; exponent <= 50; ++exponent) {

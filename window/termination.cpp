@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,8 +23,11 @@ extern "C" void OnTerminationSignal(int /*signal*/)
     // down cleanly, else wake the event loop through the pipe.
     if (!g_loopHears.load())
         ::_exit(0);
+    // write() may set errno, under whatever code the signal interrupted.
+    const int savedErrno = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    errno = savedErrno;
 }
 
 } // namespace

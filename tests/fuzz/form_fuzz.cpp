@@ -168,6 +168,40 @@ private:
     return false;
 }
 
+// Rounds on the texts longer than the limits, which only the program writes: first,
+// perhaps, 50 of one digit and a 1 in Binary and Enter (up to 17 digits in Decimal);
+// then in each round, Enter in Decimal (longer texts in Binary and Hexa), one digit
+// typed over a run of the field's characters, one selection of one character at a
+// time, all but the last, which the check reads, and Enter in the field. Rounds in
+// Binary make ever larger values, unless the program stops them. The edits are checked
+// as the fields stand after the event.
+void TypeOverProgramText(Form1 &form, FieldId field, Reader &in)
+{
+    static constexpr std::array<char32_t, 8> kOver{U'0', U'1', U'2', U'7', U'8', U'9', U'F', U'.'};
+    if (in.Byte() % 2 == 0) {
+        const char32_t fill = kOver.at(in.Byte() % kOver.size());
+        form.Focus(FieldId::Text3);
+        form.Edit(FieldId::Text3, Text(50, fill) + U'1');
+        form.KeyPress(13);
+    }
+    const char32_t key = kOver.at(in.Byte() % kOver.size());
+    const std::size_t from = in.Byte();
+    const std::size_t count = in.Byte();
+    for (int rounds = in.Byte() % 8; rounds >= 0; --rounds) {
+        form.Focus(FieldId::Text1);
+        form.KeyPress(13);
+        form.Focus(field);
+        for (std::size_t at = from; at < from + count; ++at) {
+            Text typed = form.FieldOf(field).text;
+            if (at + 1 >= typed.size())
+                break;
+            typed.at(at) = key;
+            form.Edit(field, typed);
+        }
+        form.KeyPress(13);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -181,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::array<Text, 3> checked{}; // each field's text when it was last found sound
 
     for (int events = 0; !in.Empty() && events < 200; ++events) {
-        const std::uint8_t kind = in.Byte() % 6;
+        const std::uint8_t kind = in.Byte() % 7;
         const FieldId field = fields.at(in.Byte() % 3);
         const Text before = form.FieldOf(field).text;
         // A user's edit, with the field as it stood just before it.
@@ -229,6 +263,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             break;
         case 4:
             form.Focus(field);
+            break;
+        case 6: // a long text that the program wrote, typed over
+            TypeOverProgramText(form, field, in);
             break;
         default: { // time passes; due timers fire
             host.now += in.Byte() / 16.0;
