@@ -1,6 +1,7 @@
 #include "window/converter_window.h"
 
 #include "form/texts.h"
+#include "window/field_accessible.h"
 #include "window/look.h"
 #include "window/placement.h"
 
@@ -95,6 +96,7 @@ ConverterWindow::ConverterWindow()
     m_label4 = AddLabel("Label4", ToQString(StartBanner()), kTitle, {2400, 840, 2175, 495});
     m_label4->setWordWrap(true);
 
+    UseFieldAccessible();
     AddField(FieldId::Text2, "Text2", "Type an hexadecimal code an press \"Enter\"...",
              "hexadecimal", {960, 120, 1455, 285});
     AddField(FieldId::Text1, "Text1", "Type an integer an press \"Enter\"...", "decimal",
