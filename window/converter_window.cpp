@@ -136,6 +136,13 @@ QLineEdit *ConverterWindow::AddField(FieldId field, const char *name, const QStr
     // The form bounds what the user adds, counting characters; the widget's own
     // limit counts UTF-16 units and would cut the program's longer numbers.
     edit->setMaxLength(32767);
+    // The form has run the conversion by the time the field gets the key (the binding
+    // passes it on); a sighted user sees the results at once, a blind one hears them.
+    connect(edit, &QLineEdit::returnPressed, this, [this, field] {
+        const QString results = Results(field);
+        if (!results.isEmpty())
+            m_announcer.Announce(*FieldWidget(field), results);
+    });
     m_fields.at(Index(field)) = edit;
     return edit;
 }
@@ -165,6 +172,30 @@ void ConverterWindow::ShowText(FieldId field, const Text &text, int caret)
     }
     const Text before = LeftText(text, caret);
     edit->setCursorPosition(static_cast<int>(ToQString(before).size()));
+}
+
+QString ConverterWindow::Results(FieldId enteredIn) const
+{
+    const auto isDigit = [](QChar c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    };
+    QStringList results;
+    for (const FieldId field : {FieldId::Text1, FieldId::Text2, FieldId::Text3}) {
+        const QLineEdit *edit = FieldWidget(field);
+        QString shown = edit->text();
+        if (field == enteredIn || shown.isEmpty())
+            continue;
+        // Hexadecimal and binary digits one by one: read as a number, eight ones would
+        // be eleven million and more. "incalculable !" is said as it stands.
+        if (field != FieldId::Text1 && std::all_of(shown.begin(), shown.end(), isDigit)) {
+            QStringList digits;
+            for (const QChar c : std::as_const(shown))
+                digits << QString(c);
+            shown = digits.join(' ');
+        }
+        results << edit->accessibleName() + ' ' + shown;
+    }
+    return results.join(", ");
 }
 
 void ConverterWindow::ShowBanner(const Text &text)
