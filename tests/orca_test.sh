@@ -83,7 +83,7 @@ in_order() {
 # to say the expected utterances (one a line, in order) and checks that it did.
 # Leaves what it said in $said.
 step() {
-    local name=$1 expected=$2 from
+    local name=$1 expected=$2
     from=$(($(wc -l <"$log") + 1))
     "${@:3}"
     for _ in $(seq 100); do
@@ -94,6 +94,15 @@ step() {
     said=$(said_since "$from")
     echo "$name: $(tr '\n' '|' <<<"$said")"
     check "$name: Orca says $(tr '\n' '|' <<<"$expected")" in_order "$said" "$expected"
+}
+
+# Milliseconds from the last step's first utterance holding $1 to the next one holding
+# $2, by Orca's own clock.
+ms_between() {
+    tail -n "+$from" "$log" | awk -v first="$1" -v then="$2" -F ' - SPEECH OUTPUT: ' '
+        NF > 1 { split($1, t, ":"); at = t[1] * 3600 + t[2] * 60 + t[3]
+                 if (start == "" && index($2, first)) start = at
+                 else if (start != "" && index($2, then)) { printf "%d", (at - start) * 1000; exit } }'
 }
 
 "$converter" &
@@ -107,12 +116,14 @@ step "2, 5, 5" $'2\n5\n5' key 2 5 5
 step "Enter" $'return\nnotification hexadecimal F F, binary 1 1 1 1 1 1 1 1' key Return
 check "Enter: the focus stays (no field is read)" \
     test -z "$(grep -E ' text\.$' <<<"$said")"
+echo "Enter: the results $(ms_between "'return" "'notification") ms after the key's echo"
 step "x" $'alert ATTENTION PLEASE !!!\nPlease enter only numbers from 0 to 9 !!\nOK push button.' key x
 step "OK" $'decimal text.\n255.' key Return
 check "OK: the decimal field is read once with its whole text" \
     test "$(grep -c -x -F '255.' <<<"$said")" -eq 1
 step "Tab" $'hexadecimal text.\nFF\nselected.' key Tab
 check "Tab: the selection is read whole" test -z "$(grep -x -F 'F' <<<"$said")"
+echo "Tab: the field $(ms_between "'tab" "'hexadecimal text.") ms after the key's echo"
 step "Tab, 1, Enter" $'binary text.\nnotification decimal 1, hexadecimal incalculable !' \
     key Tab 1 Return
 finish
