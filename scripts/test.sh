@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 install_missing "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip \
     x11-utils imagemagick clang libclang-rt-dev clang-format clang-tidy cppcheck \
     desktop-file-utils appstream dpkg-dev openbox weston dbus-daemon dbus-bin at-spi2-core \
-    python3-pyatspi strace help2man qt6-gtk-platformtheme
+    python3-pyatspi strace help2man qt6-gtk-platformtheme orca \
+    libglib2.0-bin dconf-gsettings-backend
 jobs=$(nproc)
 
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONVERTER_WERROR=ON \

@@ -1,6 +1,7 @@
 #include "window/converter_window.h"
 
 #include "form/texts.h"
+#include "window/field_accessible.h"
 #include "window/look.h"
 #include "window/placement.h"
 
@@ -95,6 +96,7 @@ ConverterWindow::ConverterWindow() : m_style(WindowStyle(*this))
     m_label4 = AddLabel("Label4", ToQString(StartBanner()), kTitle, {2400, 840, 2175, 495});
     m_label4->setWordWrap(true);
 
+    UseFieldAccessible();
     AddField(FieldId::Text2, "Text2", "Type an hexadecimal code an press \"Enter\"...",
              "hexadecimal", {960, 120, 1455, 285});
     AddField(FieldId::Text1, "Text1", "Type an integer an press \"Enter\"...", "decimal",
@@ -138,6 +140,13 @@ QLineEdit *ConverterWindow::AddField(FieldId field, const char *name, const QStr
     // The form bounds what the user adds, counting characters; the widget's own
     // limit counts UTF-16 units and would cut the program's longer numbers.
     edit->setMaxLength(32767);
+    // The form has run the conversion by the time the field gets the key (the binding
+    // passes it on); a sighted user sees the results at once, a blind one hears them.
+    connect(edit, &QLineEdit::returnPressed, this, [this, field] {
+        const QString results = Results(field);
+        if (!results.isEmpty())
+            m_announcer.Announce(*FieldWidget(field), results);
+    });
     m_fields.at(Index(field)) = edit;
     return edit;
 }
@@ -167,6 +176,30 @@ void ConverterWindow::ShowText(FieldId field, const Text &text, int caret)
     }
     const Text before = LeftText(text, caret);
     edit->setCursorPosition(static_cast<int>(ToQString(before).size()));
+}
+
+QString ConverterWindow::Results(FieldId enteredIn) const
+{
+    const auto isDigit = [](QChar c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    };
+    QStringList results;
+    for (const FieldId field : {FieldId::Text1, FieldId::Text2, FieldId::Text3}) {
+        const QLineEdit *edit = FieldWidget(field);
+        QString shown = edit->text();
+        if (field == enteredIn || shown.isEmpty())
+            continue;
+        // Hexadecimal and binary digits one by one: read as a number, eight ones would
+        // be eleven million and more. "incalculable !" is said as it stands.
+        if (field != FieldId::Text1 && std::all_of(shown.begin(), shown.end(), isDigit)) {
+            QStringList digits;
+            for (const QChar c : std::as_const(shown))
+                digits << QString(c);
+            shown = digits.join(' ');
+        }
+        results << edit->accessibleName() + ' ' + shown;
+    }
+    return results.join(", ");
 }
 
 void ConverterWindow::ShowBanner(const Text &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form/form_view.h"
+#include "window/announcer.h"
 
 #include <QWidget>
 
@@ -29,6 +30,9 @@ protected:
 
 private:
     static std::size_t Index(FieldId field) { return static_cast<std::size_t>(field); }
+    // What a screen reader says once Enter in the field has run its conversion: the
+    // texts of the other two fields, each after its field's name.
+    QString Results(FieldId enteredIn) const;
     QLabel *AddLabel(const char *name, const QString &text, QColor colour, QRect twips);
     QLineEdit *AddField(FieldId field, const char *name, const QString &tooltip,
                         const QString &accessibleName, QRect twips);
@@ -38,6 +42,7 @@ private:
     QLabel *m_maker = nullptr;
     QLabel *m_label4 = nullptr;
     QStyle *m_style = nullptr; // a child of the window
+    Announcer m_announcer{*this};
 };
 
 // The window's positions and sizes are in twips, 15 to a logical pixel.

@@ -1,0 +1,269 @@
+#include "form/form.h"
+#include "tests/manual_timers.h"
+#include "window/attention_box.h"
+#include "window/converter_window.h"
+#include "window/form_binding.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The window and the form as the program wires them; the binding goes first.
+struct Session {
+    ConverterWindow window;
+    AttentionBox attention{window};
+    ManualTimers timers;
+    Form1 form{window, attention, timers};
+    FormBinding binding{window, form};
+};
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// What a screen reader is told to say: the name of the window's notification each
+// time it appears (the accessibility bridge turns its showing into the event that
+// Orca speaks; offscreen there is no bridge to watch).
+class NoticeWatcher final : public QObject {
+public:
+    explicit NoticeWatcher(QWidget &notice) { notice.installEventFilter(this); }
+
+    QStringList said;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(watched);
+        if (event->type() == QEvent::Show && accessible &&
+            accessible->role() == QAccessible::Notification)
+            said << accessible->text(QAccessible::Name);
+        return false;
+    }
+};
+#endif
+
+// The text that Orca 43 reads as a field's line: it walks the attribute runs from the
+// start, each from where the last one ended (at least one character on), and joins
+// the runs it found into one, which ends where the last run it was given ends.
+QString OrcaReads(QAccessibleTextInterface &text)
+{
+    const int length = text.characterCount();
+    int end = 0;
+    for (int offset = 0; offset < length;) {
+        int runStart = 0;
+        int runEnd = 0;
+        text.attributes(offset, &runStart, &runEnd);
+        end = runEnd;
+        offset = std::max(runEnd, offset + 1);
+    }
+    return text.text(0, end);
+}
+
+QRect FromWidget(const QWidget &widget, QRect global)
+{
+    return global.isNull() ? global : global.translated(-widget.mapToGlobal(QPoint(0, 0)));
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Session> session;
+
+    QLineEdit *Field(const QString &name) { return session->window.findChild<QLineEdit *>(name); }
+    QImage Grab() { return session->window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+private slots:
+    void init()
+    {
+        session = std::make_unique<Session>();
+        session->window.Form_Load();
+        session->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&session->window));
+        session->window.activateWindow();
+        session->form.Start();
+    }
+    void cleanup() { session.reset(); }
+
+    void enterAnnouncesTheResults_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("255 in Text1") << "Text1"
+                                      << "255"
+                                      << "hexadecimal F F, binary 1 1 1 1 1 1 1 1";
+        QTest::newRow("ff in Text2") << "Text2"
+                                     << "ff"
+                                     << "decimal 255, binary 1 1 1 1 1 1 1 1";
+        QTest::newRow("1010 in Text3") << "Text3"
+                                       << "1010"
+                                       << "decimal 10, hexadecimal A";
+        QTest::newRow("101 in Text3") << "Text3"
+                                      << "101"
+                                      << "decimal 5, hexadecimal incalculable !";
+        QTest::newRow("0 in Text1") << "Text1"
+                                    << "0"
+                                    << "hexadecimal 0, binary 0";
+        QTest::newRow("nothing in Text1") << "Text1"
+                                          << ""
+                                          << "";
+    }
+    // After Enter the results are said, once, with their fields' names; the focus
+    // stays, and nothing shows on the screen that was not there without it.
+    void enterAnnouncesTheResults()
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QSKIP("Qt's announcements reach only an active accessibility bridge");
+#else
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(QString, said);
+        auto *notice = session->window.findChild<QWidget *>("Announcement");
+        QVERIFY(notice);
+        const NoticeWatcher watcher(*notice);
+        QLineEdit *edit = Field(field);
+        edit->setFocus();
+        QTest::keyClicks(edit, keys);
+        QVERIFY(watcher.said.isEmpty());
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(watcher.said, said.isEmpty() ? QStringList{} : QStringList{said});
+        QCOMPARE(QApplication::focusWidget(), edit);
+
+        // Enter again: the same results, said again.
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(watcher.said.size(), said.isEmpty() ? 0 : 2);
+        QCOMPARE(watcher.said.value(1), said.isEmpty() ? QString() : said);
+
+        QVERIFY(notice->size().isEmpty());
+        QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
+        const QImage shown = Grab();
+        notice->hide();
+        QCOMPARE(Grab(), shown);
+#endif
+    }
+
+    void aFieldReadsAsAPlainLineEdit_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selectionStart"); // -1: none, the caret at the end
+        QTest::addColumn<int>("selectionLength");
+        QTest::newRow("empty") << "Text1"
+                               << "" << -1 << 0;
+        QTest::newRow("255, caret at the end") << "Text1"
+                                               << "255" << -1 << 0;
+        QTest::newRow("FF, all selected") << "Text2"
+                                          << "FF" << 0 << 2;
+        QTest::newRow("incalculable !, a word selected") << "Text2"
+                                                         << "incalculable !" << 2 << 4;
+        QTest::newRow("eight ones, selected backwards") << "Text3"
+                                                        << "11111111" << 8 << -8;
+    }
+    // A field's accessible interface answers as Qt's own for a plain line edit with the
+    // same text, font, size and selection, except for the attribute runs: Qt's end
+    // where they start, and Orca reads the plain field a character short.
+    void aFieldReadsAsAPlainLineEdit()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(int, selectionStart);
+        QFETCH(int, selectionLength);
+        QLineEdit *edit = Field(field);
+        QLineEdit plain;
+        plain.setFont(edit->font());
+        plain.resize(edit->size());
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        for (QLineEdit *each : {edit, &plain}) {
+            const QSignalBlocker blocker(each); // as the program writes it
+            each->setText(text);
+            if (selectionStart >= 0)
+                each->setSelection(selectionStart, selectionLength);
+        }
+        QAccessibleInterface *ours = QAccessible::queryAccessibleInterface(edit);
+        QAccessibleInterface *qts = QAccessible::queryAccessibleInterface(&plain);
+        if (!ours || !qts || !ours->textInterface() || !qts->textInterface() ||
+            !ours->editableTextInterface() || !qts->editableTextInterface())
+            QFAIL("a line edit without its text interfaces");
+
+        QCOMPARE(ours->role(), qts->role());
+        const QAccessible::State a = ours->state();
+        const QAccessible::State b = qts->state();
+        QCOMPARE(a.editable, b.editable);
+        QCOMPARE(a.readOnly, b.readOnly);
+        QCOMPARE(a.selectableText, b.selectableText);
+        QCOMPARE(a.passwordEdit, b.passwordEdit);
+        QCOMPARE(a.focusable, b.focusable);
+        QCOMPARE(ours->text(QAccessible::Value), qts->text(QAccessible::Value));
+
+        QAccessibleTextInterface &x = *ours->textInterface();
+        QAccessibleTextInterface &y = *qts->textInterface();
+        const int length = y.characterCount();
+        QCOMPARE(x.characterCount(), length);
+        QCOMPARE(x.text(0, length), y.text(0, length));
+        QCOMPARE(x.cursorPosition(), y.cursorPosition());
+        QCOMPARE(x.selectionCount(), y.selectionCount());
+        int xs = 0;
+        int xe = 0;
+        int ys = 0;
+        int ye = 0;
+        x.selection(0, &xs, &xe);
+        y.selection(0, &ys, &ye);
+        QCOMPARE(std::pair(xs, xe), std::pair(ys, ye));
+        for (const auto boundary :
+             {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+              QAccessible::LineBoundary, QAccessible::NoBoundary}) {
+            for (int offset = -2; offset <= length + 1; ++offset) {
+                const QByteArray where =
+                    QByteArray::number(boundary) + " at " + QByteArray::number(offset);
+                // Qt's own never returns from a word or sentence at the end of the text
+                // (-1 stands for it); the field's is the one at the last character.
+                const int resolved = offset == -2 ? y.cursorPosition() : offset;
+                const bool endless = (boundary == QAccessible::WordBoundary ||
+                                      boundary == QAccessible::SentenceBoundary) &&
+                                     length > 0 && (resolved == -1 || resolved == length);
+                xs = xe = ys = ye = 0;
+                QCOMPARE(x.textAtOffset(offset, boundary, &xs, &xe),
+                         y.textAtOffset(endless ? length - 1 : offset, boundary, &ys, &ye));
+                QVERIFY2(std::pair(xs, xe) == std::pair(ys, ye), where);
+                xs = xe = ys = ye = 0;
+                QCOMPARE(x.textBeforeOffset(offset, boundary, &xs, &xe),
+                         y.textBeforeOffset(offset, boundary, &ys, &ye));
+                QVERIFY2(std::pair(xs, xe) == std::pair(ys, ye), where);
+                xs = xe = ys = ye = 0;
+                QCOMPARE(x.textAfterOffset(offset, boundary, &xs, &xe),
+                         y.textAfterOffset(offset, boundary, &ys, &ye));
+                QVERIFY2(std::pair(xs, xe) == std::pair(ys, ye), where);
+            }
+        }
+        for (int offset = -1; offset <= length; ++offset) {
+            QCOMPARE(FromWidget(*edit, x.characterRect(offset)),
+                     FromWidget(plain, y.characterRect(offset)));
+        }
+        for (int px = 0; px < edit->width(); px += 3) {
+            const QPoint at(px, edit->height() / 2);
+            QCOMPARE(x.offsetAtPoint(edit->mapToGlobal(at)),
+                     y.offsetAtPoint(plain.mapToGlobal(at)));
+        }
+
+        // The attributes: one run over the whole text, where Qt's are empty.
+        for (int offset = 0; offset < length; ++offset) {
+            QCOMPARE(x.attributes(offset, &xs, &xe), QString());
+            QCOMPARE(std::pair(xs, xe), std::pair(0, length));
+            QCOMPARE(y.attributes(offset, &ys, &ye), QString());
+            QCOMPARE(std::pair(ys, ye), std::pair(offset, offset));
+        }
+        QCOMPARE(OrcaReads(x), text);
+        QCOMPARE(OrcaReads(y), text.chopped(std::min<qsizetype>(1, text.size())));
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
