@@ -4,6 +4,7 @@
 #include "window/converter_window.h"
 #include "window/form_binding.h"
 #include "window/look.h"
+#include "window/window_view.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -140,7 +141,8 @@ struct Session {
     ConverterWindow window;
     AttentionBox attention{window};
     ManualTimers timers;
-    Form1 form{window, attention, timers};
+    WindowView view{window, binding};
+    Form1 form{view, attention, timers};
     FormBinding binding{window, form};
 };
 
@@ -192,6 +194,22 @@ private:
         form->Start();
     }
     QLineEdit *Field(const char *name) { return window->findChild<QLineEdit *>(name); }
+    // Keys reach a field only while it has the focus, and so do its undo and redo keys.
+    static void FocusOn(QLineEdit *edit)
+    {
+        edit->activateWindow();
+        edit->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+    }
+    // The undo or redo action bound to a field, as its menu shows it.
+    static QAction *Action(QLineEdit *edit, const QString &name)
+    {
+        for (QAction *action : edit->actions()) {
+            if (action->objectName() == name)
+                return action;
+        }
+        return nullptr;
+    }
     QLabel *Label(const char *name) { return window->findChild<QLabel *>(name); }
     QImage Grab() { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     void Wait(double seconds) { session->timers.Advance(*form, seconds); }
@@ -577,6 +595,7 @@ private slots:
         QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(edit->text(), QString());
         VerifyInStep();
+        FocusOn(edit); // back from the prompts
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(edit->text(), QString("23"));
         VerifyInStep();
@@ -833,10 +852,14 @@ private slots:
             QInputMethodEvent commit;
             commit.setCommitString(input);
             QApplication::sendEvent(edit, &commit);
-        } else if (way == "accessible text set") {
-            accessible->setText(QAccessible::Value, input);
         } else {
-            accessible->editableTextInterface()->insertText(0, input);
+            if (way == "accessible text set")
+                accessible->setText(QAccessible::Value, input);
+            else
+                accessible->editableTextInterface()->insertText(0, input);
+            // The call has returned with no prompt yet: the check runs from the loop.
+            QCOMPARE(answerer.prompts, QStringList());
+            QCoreApplication::processEvents();
         }
         QCOMPARE(answerer.prompts, prompts);
         QCOMPARE(edit->text(), shown);
@@ -864,19 +887,23 @@ private slots:
         VerifyInStep();
     }
 
+    // A refused character leaves the history as it was: the run of typing before it is
+    // still one step, as in a plain field.
     void aRefusedCharacterLeavesTheHistoryAlone()
     {
         BoxAnswerer answerer;
         QLineEdit *edit = Field("Text3");
+        FocusOn(edit);
         QTest::keyClicks(edit, "10a");
         QCOMPARE(answerer.prompts, QStringList{kBinaryOnly});
         QCOMPARE(edit->text(), QString("10"));
-        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(edit->text(), QString("1"));
+        FocusOn(edit);
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(edit->text(), QString());
+        QVERIFY(!Action(edit, "edit-undo")->isEnabled());
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(edit->text(), QString("1"));
+        QCOMPARE(edit->text(), QString("10"));
+        QCOMPARE(edit->cursorPosition(), 2);
         QCOMPARE(answerer.prompts.size(), 1);
         VerifyInStep();
     }
@@ -891,7 +918,7 @@ private slots:
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(edit->text(), QString("101"));
-        QVERIFY(!session->binding.CanUndo(FieldId::Text3));
+        QVERIFY(!Action(edit, "edit-undo")->isEnabled());
     }
 
     // In a number longer than the field's limit, written by the program, typing over a
