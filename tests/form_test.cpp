@@ -150,21 +150,22 @@ TEST(FieldLimit, AnInsertionIsCutWhereItWasMade)
 {
     // clang-format off
     struct Case {
-        const char *name;
-        FieldId field;
-        const char *before;
+        const char *name = nullptr;
+        const char *before = nullptr;
+        const char *text = nullptr;
         FieldEdit edit;
-        const char *text;
-        int caret;
+        FieldId field = Text1;
+        int caret = 0;
     } const cases[] = {
-        {"9876543210 between the digits of 19", Text1, "19", {1, 1, U"9876543210"},
-         "1987654329", 9},
-        {"01 25 times at the middle of 1100", Text3, "1100", {2, 2, FromUtf8(Repeated("01", 25))},
-         "110101010101010101010101010101010101010101010101000", 49},
-        {"99 at the start of 99999999", Text1, "99999999", {0, 0, U"999"}, "9999999999", 2},
-        {"1212 over the 2 of 121212121", Text1, "121212121", {1, 2, U"1212"}, "1121212121", 3},
-        {"15 Fs over incalculable !", Text2, "", {0, 14, FromUtf8(std::string(15, 'F'))},
-         "FFFFFFFFFFFF", 12},
+        {"9876543210 between the digits of 19", "19", "1987654329", {1, 1, U"9876543210"}, Text1,
+         9},
+        {"01 25 times at the middle of 1100", "1100",
+         "110101010101010101010101010101010101010101010101000",
+         {2, 2, FromUtf8(Repeated("01", 25))}, Text3, 49},
+        {"99 at the start of 99999999", "99999999", "9999999999", {0, 0, U"999"}, Text1, 2},
+        {"1212 over the 2 of 121212121", "121212121", "1121212121", {1, 2, U"1212"}, Text1, 3},
+        {"15 Fs over incalculable !", "", "FFFFFFFFFFFF", {0, 14, FromUtf8(std::string(15, 'F'))},
+         Text2, 12},
     };
     // clang-format on
     for (const Case &c : cases) {
@@ -207,19 +208,19 @@ TEST(FieldEdit, AMarkJoinedToTheLastCharacterIsRefused)
 {
     // clang-format off
     struct Case {
-        const char *name;
+        const char *name = nullptr;
+        const char *text = nullptr;
         FieldEdit edit;
-        bool taken;
-        const char *text;
-        int prompts;
+        int prompts = 0;
+        bool taken = false;
     } const cases[] = {
-        {"combining acute after 101", {3, 3, U"\u0301"}, false, "101", 1},
-        {"variation selector after 101", {3, 3, U"\uFE0F"}, false, "101", 1},
-        {"enclosing keycap after 101", {3, 3, U"\u20E3"}, false, "101", 1},
-        {"prepended mark before 101", {0, 0, U"\u0600"}, true, "\u0600101", 0},
-        {"prepended mark before the last 1", {2, 2, U"\u0600"}, false, "101", 1},
-        {"combining acute after the first 1", {1, 1, U"\u0301"}, true, "1\u030101", 0},
-        {"a mark and a digit after 101", {3, 3, U"\u03010"}, true, "101\u03010", 0},
+        {"combining acute after 101", "101", {3, 3, U"\u0301"}, 1, false},
+        {"variation selector after 101", "101", {3, 3, U"\uFE0F"}, 1, false},
+        {"enclosing keycap after 101", "101", {3, 3, U"\u20E3"}, 1, false},
+        {"prepended mark before 101", "\u0600101", {0, 0, U"\u0600"}, 0, true},
+        {"prepended mark before the last 1", "101", {2, 2, U"\u0600"}, 1, false},
+        {"combining acute after the first 1", "1\u030101", {1, 1, U"\u0301"}, 0, true},
+        {"a mark and a digit after 101", "101\u03010", {3, 3, U"\u03010"}, 0, true},
     };
     // clang-format on
     for (const Case &c : cases) {
@@ -243,13 +244,13 @@ TEST(FieldEdit, FromTheRangeReplacedOrTheTwoTexts)
 {
     // clang-format off
     struct Case {
-        const char *name;
-        const char *before;
-        const char *after;
+        const char *name = nullptr;
+        const char *before = nullptr;
+        const char *after = nullptr;
         std::optional<std::pair<std::size_t, std::size_t>> range; // code points
-        int from;
-        int to;
-        const char *inserted;
+        int from = 0;
+        int to = 0;
+        const char *inserted = nullptr;
     } const cases[] = {
         {"a paste at the caret of 19", "19", "19879", {{1, 1}}, 1, 1, "987"},
         {"a 1 typed over the selected 1", "1", "1", {{0, 1}}, 0, 1, "1"},

@@ -1189,7 +1189,7 @@ private slots:
             return canRedo ? text + ", redo on" : text;
         };
         for (qsizetype i = 0; i < steps.size(); ++i) {
-            const QString step = steps.at(i);
+            const QString &step = steps.at(i);
             const QString argument = step.section(' ', 1);
             if (step.startsWith("convert ")) {
                 Convert(argument.section(' ', 0, 0).toLatin1().constData(),

@@ -11,9 +11,10 @@ namespace {
 // One step: the state before and after an edit, or a run of them.
 class Step final : public QUndoCommand {
 public:
-    Step(const FieldState &before, const FieldState &after, Grouping grouping,
+    Step(FieldState before, FieldState after, Grouping grouping,
          const std::function<void(const FieldState &)> &restore)
-        : m_before(before), m_after(after), m_grouping(grouping), m_restore(restore)
+        : m_before(std::move(before)), m_after(std::move(after)), m_grouping(grouping),
+          m_restore(restore)
     {
     }
 

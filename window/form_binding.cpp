@@ -74,7 +74,10 @@ FormBinding::FormBinding(ConverterWindow &window, Form1 &form) : m_window(window
             edit, [this, field](const FieldState &state) { Restore(field, state); });
         connect(&edit, &QLineEdit::returnPressed, this, [this, field] { Enter(field); });
     }
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget * /*old*/, QWidget *now) {
+    m_later.setSingleShot(true);
+    m_later.setInterval(0);
+    connect(&m_later, &QTimer::timeout, this, &FormBinding::Drain);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget * /*old*/, const QWidget *now) {
         for (const FieldId field : kFields) {
             if (now == &Widget(field))
                 m_form.Focus(field);
@@ -108,7 +111,7 @@ void FormBinding::Changed(FieldId field, const EditCapture::Change &change)
     if (change.replaced)
         Drain();
     else
-        QTimer::singleShot(0, this, [this] { Drain(); });
+        m_later.start();
 }
 
 void FormBinding::Drain()
@@ -159,7 +162,7 @@ void FormBinding::Restore(FieldId field, const FieldState &state)
     }
     // Not from inside the history's own step: edits that came meanwhile make steps.
     if (!m_queue.empty())
-        QTimer::singleShot(0, this, [this] { Drain(); });
+        m_later.start();
 }
 
 // Enter converts what the field shows: edits still waiting go first.

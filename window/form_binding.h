@@ -5,6 +5,7 @@
 #include "window/field_history.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <array>
 #include <deque>
@@ -59,5 +60,6 @@ private:
     Form1 &m_form;
     std::array<PerField, 3> m_fields;
     std::deque<Pending> m_queue;
+    QTimer m_later; // applies the waiting edits from the event loop
     int m_busy = 0;
 };
