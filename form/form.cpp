@@ -232,14 +232,23 @@ void Form1::TimerFired(TimerId timer)
 void Form1::Write(FieldId field, const Text &text)
 {
     Field &target = MutableField(field);
-    if (target.text == text)
-        return;
-    target.text = text;
-    if (m_editing == field)
+    const bool changed = target.text != text;
+    if (m_editing == field) {
+        // The check taking characters off the edit that it is checking: an answer to
+        // that edit.
+        if (!changed)
+            return;
+        target.text = text;
         m_view.ShowText(field, target.text, TextLength(target.text));
-    else
-        m_view.ShowWrite(field, target.text);
-    RaiseChange(field);
+        RaiseChange(field);
+        return;
+    }
+    // The program's text replaces what the user did in the field, even when it reads
+    // the same; only a changed text raises the change handler.
+    target.text = text;
+    m_view.ShowWrite(field, target.text);
+    if (changed)
+        RaiseChange(field);
 }
 
 void Form1::SetText2Limit(int limit)

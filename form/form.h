@@ -82,8 +82,10 @@ private:
     }
 
     // A program write: shown whole, whatever the limit, and the field's change
-    // handler runs at once, nested, when the text changed. A write into the field
-    // whose edit is being checked is that check taking characters off again.
+    // handler runs at once, nested, when the text changed. The view hears of it even
+    // when the text is the same, since it replaces what the user did in the field. A
+    // write into the field whose edit is being checked is that check taking
+    // characters off again, an answer to the edit.
     void Write(FieldId field, const Text &text);
     // Runs the change handler of a field whose text the user changed.
     void RaiseEdited(FieldId field);

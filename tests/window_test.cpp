@@ -1168,6 +1168,10 @@ private slots:
             << QStringList{"type FF", "convert Text1 1", "convert Text1 255", "undo"}
             << QStringList{"\"FF\" caret 2, undo on", "\"1\" caret 1, undo off",
                            "\"FF\" caret 2, undo off", "\"FF\" caret 2, undo off"};
+        QTest::newRow("FF in Hexa, 255 converted from Decimal, undo in Hexa") << "Text2"
+            << QStringList{"type FF", "convert Text1 255", "undo"}
+            << QStringList{"\"FF\" caret 2, undo on", "\"FF\" caret 2, undo off",
+                           "\"FF\" caret 2, undo off"};
         QTest::newRow("incalculable !, Ctrl+A, A, undo, redo") << "Text2"
             << QStringList{"convert Text3 101", "key Ctrl+A", "type A", "undo", "redo"}
             << QStringList{"-", "-", "\"A\" caret 1, undo on",
