@@ -1266,6 +1266,18 @@ private slots:
         VerifyInStep();
     }
 
+    // Enter converts what the field shows, a text just set by an assistive tool too,
+    // before the event loop has come to it.
+    void enterRightAfterAnAccessibleSet()
+    {
+        QLineEdit *edit = Field("Text1");
+        FocusOn(edit);
+        Accessibly(edit, "accessible set", "255");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(Texts(), (QStringList{"255", "FF", "11111111"}));
+        VerifyInStep();
+    }
+
     // Edits that arrive while a prompt is open wait until it is closed, are then checked
     // as usual, one prompt at a time, and none is lost.
     void editsWhileAPromptIsOpen_data()
