@@ -2,12 +2,39 @@
 
 #include "form/services.h"
 
+#include <cstddef>
+#include <optional>
+
 enum class FieldId { Text1, Text2, Text3 };
 
-// A single-line field as the form sees it: its text, the most characters a user may
-// bring it to, and its place in the focus order.
+// A single-line field as the form sees it: its text, its length limit and its place in
+// the focus order. The limit of Text2 is raised to 15 while it shows "incalculable !";
+// that room is for the program's text alone, and the user's own edits are bounded by
+// userLimit, the limit the field is made with.
 struct Field {
     Text text;
     int limit = 0;
     int tabIndex = 0;
+    int userLimit = 0;
 };
+
+// A user's edit of a field as it was made: the characters from `from` up to `to` of the
+// field's text replaced by `inserted`. Positions count characters (form/graphemes.h)
+// from the start of the text: typing at the caret is an edit with `from` equal to `to`,
+// deleting one with nothing inserted.
+struct FieldEdit {
+    int from = 0;
+    int to = 0;
+    Text inserted;
+};
+
+// The edit that turned `before` into `after` by replacing the code points of `before`
+// from `start` up to `end`, or nothing when `after` is not `before` with that range
+// replaced. A range that begins or ends inside a character takes in that whole
+// character; the code points of it that the edit kept count as inserted.
+std::optional<FieldEdit> EditReplacing(const Text &before, const Text &after, std::size_t start,
+                                       std::size_t end);
+
+// For a change known only by the text it left: the edit that replaces the fewest
+// characters, where only one place fits; otherwise the whole text replaced.
+FieldEdit InferredEdit(const Text &before, const Text &after);

@@ -50,53 +50,150 @@ bool Form1::Enabled(TimerId timer) const
     return TimerIn(*this, timer).Enabled;
 }
 
-void Form1::Edit(FieldId field, const Text &proposed)
+namespace {
+
+// The prompt that a field's check shows for a character outside its notation.
+std::u32string_view PromptOf(FieldId field)
+{
+    switch (field) {
+    case FieldId::Text1:
+        return kDecimalPrompt;
+    case FieldId::Text2:
+        return kHexadecimalPrompt;
+    case FieldId::Text3:
+        break;
+    }
+    return kBinaryPrompt;
+}
+
+// Whether the last character of `text` is partly new: `text` is `old` with the code
+// points from `head` up to `tail` replaced by the inserted ones, which now lie from
+// `head` up to `inserted`. The last character is whole when it lies within the
+// insertion, or is the last character of `old` as it was, or lies before the edit
+// (whose boundaries what follows never moves).
+bool LastCharacterPartlyNew(const Text &old, const Text &text, std::size_t head,
+                            std::size_t inserted)
+{
+    if (text.empty())
+        return false;
+    const std::size_t last = OffsetBeforeLast(text, 1);
+    if (last >= head && text.size() == inserted)
+        return false;
+    if (last >= inserted)
+        return text.size() - last != old.size() - OffsetBeforeLast(old, 1);
+    return text.size() > head;
+}
+
+} // namespace
+
+// Marks the field whose user edit the change handlers are checking, so that a write
+// into it is told apart from the program's own texts.
+class Form1::Editing {
+public:
+    Editing(Form1 &form, FieldId field) : m_form(form), m_outer(form.m_editing)
+    {
+        m_form.m_editing = field;
+    }
+    ~Editing() { m_form.m_editing = m_outer; }
+    Editing(const Editing &) = delete;
+    Editing &operator=(const Editing &) = delete;
+    Editing(Editing &&) = delete;
+    Editing &operator=(Editing &&) = delete;
+
+private:
+    Form1 &m_form;
+    std::optional<FieldId> m_outer;
+};
+
+bool Form1::Edit(FieldId field, const FieldEdit &edit)
 {
     Field &target = MutableField(field);
-    const Text &old = target.text;
-    if (proposed == old)
-        return;
-
-    // Find what the edit removed and what it inserted, in whole characters: the parts
-    // before and after the edit are the characters that the old and the proposed text
-    // have in common at each end.
+    const Text old = target.text;
     const Characters was(old);
-    const Characters is(proposed);
-    const std::size_t oldCount = was.Count();
-    const std::size_t newCount = is.Count();
-    const auto same = [&](std::size_t oldAt, std::size_t newAt) { return was[oldAt] == is[newAt]; };
-    const std::size_t shorter = std::min(oldCount, newCount);
-    std::size_t prefix = 0;
-    while (prefix < shorter && same(prefix, prefix))
-        ++prefix;
-    std::size_t suffix = 0;
-    while (prefix + suffix < shorter && same(oldCount - 1 - suffix, newCount - 1 - suffix))
-        ++suffix;
+    const std::size_t count = was.Count();
+    const std::size_t from = std::min(static_cast<std::size_t>(std::max(edit.from, 0)), count);
+    const std::size_t to = std::clamp(static_cast<std::size_t>(std::max(edit.to, 0)), from, count);
+    const std::size_t head = was.Start(from);
+    const std::size_t tail = was.Start(to);
 
-    // The insertion is cut to the room that the limit leaves beside the kept
-    // characters, keeping its first characters. Where the kept characters alone fill
-    // the limit (in a longer text that the program wrote), the room is what the edit
-    // removed, so that typing over a selection replaces it: an edit never makes a field
-    // longer than the larger of its limit and its length before, and never brings the
-    // user's own characters past the limit.
-    const std::size_t kept = prefix + suffix;
-    const std::size_t removed = oldCount - kept;
-    const std::size_t inserted = newCount - kept;
-    const auto limit = static_cast<std::size_t>(target.limit);
-    const std::size_t room = kept < limit ? limit - kept : removed;
-    Text accepted = proposed;
-    if (inserted > room) {
-        const std::size_t from = is.Start(prefix + room);
-        accepted.erase(from, is.Start(newCount - suffix) - from);
+    // The most characters the field may hold after the edit: its limit, or, where the
+    // kept characters alone fill it (in a longer text that the program wrote), its
+    // length before, so that typing over a selection replaces it. An edit never makes a
+    // field longer than the larger of the two, and never brings the user's own
+    // characters past the limit.
+    const std::size_t kept = count - (to - from);
+    const auto limit = static_cast<std::size_t>(target.userLimit);
+    const std::size_t most = kept < limit ? limit : count;
+    const Characters typed(edit.inserted);
+    const auto withFirst = [&](std::size_t n) {
+        Text text = old.substr(0, head);
+        text.append(edit.inserted, 0, typed.Start(n));
+        text.append(old, tail);
+        return text;
+    };
+    // The longest start of the insertion, in its own whole characters, that fits.
+    std::size_t n = typed.Count();
+    Text accepted = withFirst(n);
+    if (CharacterCount(accepted) > most) {
+        n = std::min(n, most - kept);
+        accepted = withFirst(n);
+        while (n > 0 && CharacterCount(accepted) > most)
+            accepted = withFirst(--n);
+        while (n < typed.Count()) {
+            Text longer = withFirst(n + 1);
+            if (CharacterCount(longer) > most)
+                break;
+            accepted = std::move(longer);
+            ++n;
+        }
     }
-    if (accepted == old) {
-        m_view.ShowText(field, old, static_cast<int>(prefix));
-        return;
+    if (from == to && n == 0) {
+        // Nothing removed and nothing left to add.
+        if (!edit.inserted.empty())
+            m_view.ShowText(field, old, static_cast<int>(from));
+        return false;
     }
 
+    const std::size_t insertedEnd = head + typed.Start(n);
+    const bool cut = n < typed.Count();
+    const auto caret = [&] {
+        return static_cast<int>(
+            CharacterCount(std::u32string_view(target.text).substr(0, insertedEnd)));
+    };
     target.text = std::move(accepted);
-    if (inserted > room)
-        m_view.ShowText(field, target.text, static_cast<int>(prefix + room));
+    if (cut)
+        m_view.ShowText(field, target.text, caret());
+    if (LastCharacterPartlyNew(old, target.text, head, insertedEnd)) {
+        // The character that was there stays as it was: the edit is refused whole, the
+        // prompt shown while the field holds it.
+        m_attention.ShowAttention(Text(PromptOf(field)));
+        target.text = old;
+        m_view.ShowText(field, old, static_cast<int>(from));
+        return false;
+    }
+    RaiseEdited(field);
+    return true;
+}
+
+bool Form1::Edit(FieldId field, const Text &proposed)
+{
+    if (proposed == FieldOf(field).text)
+        return false;
+    return Edit(field, InferredEdit(FieldOf(field).text, proposed));
+}
+
+void Form1::Restore(FieldId field, const Text &text)
+{
+    Field &target = MutableField(field);
+    if (target.text == text)
+        return;
+    target.text = text;
+    RaiseEdited(field);
+}
+
+void Form1::RaiseEdited(FieldId field)
+{
+    const Editing editing(*this, field);
     RaiseChange(field);
 }
 
@@ -135,11 +232,23 @@ void Form1::TimerFired(TimerId timer)
 void Form1::Write(FieldId field, const Text &text)
 {
     Field &target = MutableField(field);
-    if (target.text == text)
+    const bool changed = target.text != text;
+    if (m_editing == field) {
+        // The check taking characters off the edit that it is checking: an answer to
+        // that edit.
+        if (!changed)
+            return;
+        target.text = text;
+        m_view.ShowText(field, target.text, TextLength(target.text));
+        RaiseChange(field);
         return;
+    }
+    // The program's text replaces what the user did in the field, even when it reads
+    // the same; only a changed text raises the change handler.
     target.text = text;
-    m_view.ShowText(field, target.text, TextLength(target.text));
-    RaiseChange(field);
+    m_view.ShowWrite(field, target.text);
+    if (changed)
+        RaiseChange(field);
 }
 
 void Form1::SetText2Limit(int limit)

@@ -22,12 +22,25 @@ public:
     // Arms the timers that are enabled; the window calls it once it is shown.
     void Start();
 
-    // A change the user made to a field: typing, deleting, pasting, dropping, undo,
-    // text set by an assistive tool. Lengths count characters as a user sees them. The
-    // limit bounds what the user adds; removing is always possible, also from a longer
-    // text that the program wrote, and typing over a selection in such a text replaces
-    // it.
-    void Edit(FieldId field, const Text &proposed);
+    // A change the user made to a field, as it was made: typing, deleting, pasting,
+    // dropping, an input method's text. Positions and lengths count characters as a
+    // user sees them. The insertion is cut at its place to the room that the field's
+    // limit leaves beside the characters the edit keeps, keeping its first characters;
+    // the characters already there never change. Removing is always possible, also from
+    // a longer text that the program wrote, and typing over a selection in such a text
+    // replaces it. An edit whose last character would be partly new (a mark joined to
+    // the character before it, say) is refused with the field's prompt. Gives whether
+    // the field took the edit, whole or cut; a refused edit leaves the field as it was.
+    // An edit that leaves the text as it was is still an edit, and its change handler
+    // runs.
+    bool Edit(FieldId field, const FieldEdit &edit);
+    // A change known only by the text it left (text set by an assistive tool): the
+    // edit is inferred from the two texts (InferredEdit). A text equal to the field's
+    // is no change.
+    bool Edit(FieldId field, const Text &proposed);
+    // Undo and redo: the field's text as it was at an earlier step, put back exactly,
+    // whatever the limit. Its change handler runs when the text changed.
+    void Restore(FieldId field, const Text &text);
     void Focus(FieldId field);
     // A character key pressed in the focused field, before it reaches the field.
     void KeyPress(char32_t KeyAscii);
@@ -46,6 +59,7 @@ private:
         std::chrono::milliseconds Interval{1};
     };
     class Run;
+    class Editing;
 
     Field &MutableField(FieldId field);
     template <typename Self>
@@ -68,8 +82,13 @@ private:
     }
 
     // A program write: shown whole, whatever the limit, and the field's change
-    // handler runs at once, nested, when the text changed.
+    // handler runs at once, nested, when the text changed. The view hears of it even
+    // when the text is the same, since it replaces what the user did in the field. A
+    // write into the field whose edit is being checked is that check taking
+    // characters off again, an answer to the edit.
     void Write(FieldId field, const Text &text);
+    // Runs the change handler of a field whose text the user changed.
+    void RaiseEdited(FieldId field);
     void SetText2Limit(int limit);
     void SetLabel4(const Text &text);
     void SetEnabled(TimerId timer, bool enabled);
@@ -98,9 +117,9 @@ private:
     Attention &m_attention;
     TimerHost &m_timers;
 
-    Field Text1{{}, 10, 0};
-    Field Text2{{}, 12, 1};
-    Field Text3{{}, 51, 2};
+    Field Text1{.text = {}, .limit = 10, .tabIndex = 0, .userLimit = 10};
+    Field Text2{.text = {}, .limit = 12, .tabIndex = 1, .userLimit = 12};
+    Field Text3{.text = {}, .limit = 51, .tabIndex = 2, .userLimit = 51};
     Text m_label4 = StartBanner();
     Timer Timer1{true};
     Timer Timer2{false};
@@ -113,6 +132,7 @@ private:
     double DwellStart = 0;
     std::optional<TimerId> m_holding;
 
+    std::optional<FieldId> m_editing; // the field whose user edit is being checked
     int m_depth = 0;
     int m_deepest = 0;
 };

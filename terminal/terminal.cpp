@@ -58,7 +58,8 @@ public:
 void TypeAtEnd(Form1 &form, FieldId field, std::u32string_view character)
 {
     form.KeyPress(character.front());
-    form.Edit(field, form.FieldOf(field).text + Text(character));
+    const int end = TextLength(form.FieldOf(field).text);
+    form.Edit(field, FieldEdit{end, end, Text(character)});
 }
 
 // A field takes no control character from the keyboard (Tab and Enter are keys of

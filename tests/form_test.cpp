@@ -2,12 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include <string>
 #include <vector>
 
 namespace {
 
 using enum FieldId;
+
+std::string Repeated(const std::string &piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
 
 TEST(Form, StartsEmptyWithTheDecimalFieldFocused)
 {
@@ -73,11 +84,11 @@ TEST(FieldLimit, AProgramWriteIsShownWholeAndOnlyShrinksUnderTheUser)
     EXPECT_EQ(bench.Utf8Of(Text1), "281474976710655");
     EXPECT_EQ(bench.recorder.log, (std::vector<std::string>{"Text1 <- 281474976710655"}));
 
-    bench.Set(Text1, "28147497671065");
+    EXPECT_TRUE(bench.form.Edit(Text1, FieldEdit{14, 15, U""})); // Backspace at the end
     EXPECT_EQ(bench.Utf8Of(Text1), "28147497671065");
-    bench.Set(Text1, "281474976710651"); // typed back: refused
+    EXPECT_FALSE(bench.form.Edit(Text1, FieldEdit{14, 14, U"1"})); // typed back: refused
     EXPECT_EQ(bench.Utf8Of(Text1), "28147497671065");
-    bench.Set(Text1, "3"); // selected all and typed over
+    EXPECT_TRUE(bench.form.Edit(Text1, FieldEdit{0, 14, U"3"})); // selected all and typed over
     EXPECT_EQ(bench.Utf8Of(Text1), "3");
 }
 
@@ -90,25 +101,25 @@ TEST(FieldLimit, TypingOverASelectionOfALongerText)
     // clang-format off
     struct Case {
         const char *name;
-        const char *proposed;
+        FieldEdit edit;
         const char *text;
         std::vector<std::string> prompts;
         const char *shown; // the last text shown by the form, with the caret
         int caret;
     } const cases[] = {
-        {"3 over the first digit", "381474976710655", "381474976710655", {}, "", -1},
-        {"9 over the last digit", "281474976710659", "281474976710659", {}, "", -1},
-        {"9 over two digits", "28974976710655", "28974976710655", {}, "", -1},
-        {"77 pasted over one digit", "7781474976710655", "781474976710655", {}, "781474976710655",
-         1},
-        {"5 typed with nothing selected", "2814749767106559", "281474976710655", {},
+        {"3 over the first digit", {0, 1, U"3"}, "381474976710655", {}, "", -1},
+        {"9 over the last digit", {14, 15, U"9"}, "281474976710659", {}, "", -1},
+        {"9 over two digits", {2, 4, U"9"}, "28974976710655", {}, "", -1},
+        {"77 pasted over one digit", {0, 1, U"77"}, "781474976710655", {}, "781474976710655", 1},
+        {"9 typed with nothing selected", {15, 15, U"9"}, "281474976710655", {},
          "281474976710655", 15},
-        {"22 pasted over the 2 it starts with", "2281474976710655", "281474976710655", {},
+        {"22 pasted over the 2 it starts with", {0, 1, U"22"}, "281474976710655", {},
          "281474976710655", 1},
-        {"x over the last digit", "28147497671065x", "28147497671065",
+        {"x over the last digit", {14, 15, U"x"}, "28147497671065",
          {"Please enter only numbers from 0 to 9 !!"}, "28147497671065", 14},
-        {"12 digits pasted over all", "123456789012", "1234567890", {}, "1234567890", 10},
-        {"20 digits pasted over all", "12345678901234567890", "1234567890", {}, "1234567890", 10},
+        {"12 digits pasted over all", {0, 15, U"123456789012"}, "1234567890", {}, "1234567890", 10},
+        {"20 digits pasted over all", {0, 15, U"12345678901234567890"}, "1234567890", {},
+         "1234567890", 10},
     };
     // clang-format on
     for (const Case &c : cases) {
@@ -120,7 +131,8 @@ TEST(FieldLimit, TypingOverASelectionOfALongerText)
         bench.recorder.log.clear();
         bench.recorder.lastCaret = -1;
 
-        bench.Set(Text1, c.proposed);
+        // Only the key with nothing selected has nothing to do.
+        EXPECT_EQ(bench.form.Edit(Text1, c.edit), c.edit.from != c.edit.to);
         EXPECT_EQ(bench.Utf8Of(Text1), c.text);
         EXPECT_EQ(bench.recorder.prompts, c.prompts);
         const std::string shown = std::string("Text1 <- ") + c.shown;
@@ -129,6 +141,143 @@ TEST(FieldLimit, TypingOverASelectionOfALongerText)
         else
             EXPECT_EQ(bench.recorder.log.back(), shown);
         EXPECT_EQ(bench.recorder.lastCaret, c.caret);
+    }
+}
+
+// An insertion is cut at its own place; the characters around it stay as they were,
+// however the digits repeat.
+TEST(FieldLimit, AnInsertionIsCutWhereItWasMade)
+{
+    // clang-format off
+    struct Case {
+        const char *name = nullptr;
+        const char *before = nullptr;
+        const char *text = nullptr;
+        FieldEdit edit;
+        FieldId field = Text1;
+        int caret = 0;
+    } const cases[] = {
+        {"9876543210 between the digits of 19", "19", "1987654329", {1, 1, U"9876543210"}, Text1,
+         9},
+        {"01 25 times at the middle of 1100", "1100",
+         "110101010101010101010101010101010101010101010101000",
+         {2, 2, FromUtf8(Repeated("01", 25))}, Text3, 49},
+        {"99 at the start of 99999999", "99999999", "9999999999", {0, 0, U"999"}, Text1, 2},
+        {"1212 over the 2 of 121212121", "121212121", "1121212121", {1, 2, U"1212"}, Text1, 3},
+        {"15 Fs over incalculable !", "", "FFFFFFFFFFFF", {0, 14, FromUtf8(std::string(15, 'F'))},
+         Text2, 12},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench bench;
+        if (std::string(c.name).ends_with("incalculable !")) {
+            bench.Set(Text3, "101");
+            bench.Enter(Text3);
+            ASSERT_EQ(bench.Utf8Of(Text2), "incalculable !");
+            ASSERT_EQ(bench.form.FieldOf(Text2).limit, 15);
+        } else {
+            bench.Set(c.field, c.before);
+        }
+        bench.recorder.lastCaret = -1;
+        EXPECT_TRUE(bench.form.Edit(c.field, c.edit));
+        EXPECT_EQ(bench.Utf8Of(c.field), c.text);
+        EXPECT_EQ(bench.recorder.lastCaret, c.caret);
+        EXPECT_TRUE(bench.recorder.prompts.empty());
+    }
+}
+
+// Typing a character over the same character is an edit: the change handler runs, as
+// the limit of Text2, raised for "incalculable !", coming back to 12 shows.
+TEST(FieldEdit, TheSameCharacterOverASelectionIsAnEdit)
+{
+    Bench bench;
+    bench.Set(Text3, "101");
+    bench.Enter(Text3);
+    ASSERT_EQ(bench.Utf8Of(Text1), "5");
+    ASSERT_EQ(bench.form.FieldOf(Text2).limit, 15);
+    EXPECT_TRUE(bench.form.Edit(Text1, FieldEdit{0, 1, U"5"}));
+    EXPECT_EQ(bench.Utf8Of(Text1), "5");
+    EXPECT_EQ(bench.form.FieldOf(Text2).limit, 12);
+}
+
+// An edit that only joins a mark (or another code point that clings to its neighbour)
+// to the last character is refused whole with the field's prompt; the character that
+// was there stays. A mark on a character before the last one is checked as usual.
+TEST(FieldEdit, AMarkJoinedToTheLastCharacterIsRefused)
+{
+    // clang-format off
+    struct Case {
+        const char *name = nullptr;
+        const char *text = nullptr;
+        FieldEdit edit;
+        int prompts = 0;
+        bool taken = false;
+    } const cases[] = {
+        {"combining acute after 101", "101", {3, 3, U"\u0301"}, 1, false},
+        {"variation selector after 101", "101", {3, 3, U"\uFE0F"}, 1, false},
+        {"enclosing keycap after 101", "101", {3, 3, U"\u20E3"}, 1, false},
+        {"prepended mark before 101", "\u0600101", {0, 0, U"\u0600"}, 0, true},
+        {"prepended mark before the last 1", "101", {2, 2, U"\u0600"}, 1, false},
+        {"combining acute after the first 1", "1\u030101", {1, 1, U"\u0301"}, 0, true},
+        {"a mark and a digit after 101", "101\u03010", {3, 3, U"\u03010"}, 0, true},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench bench;
+        bench.Set(Text3, "101");
+        bench.recorder.lastCaret = -1;
+        EXPECT_EQ(bench.form.Edit(Text3, c.edit), c.taken);
+        EXPECT_EQ(bench.Utf8Of(Text3), c.text);
+        EXPECT_EQ(bench.recorder.prompts.size(), static_cast<std::size_t>(c.prompts));
+        if (!c.taken) {
+            EXPECT_EQ(bench.recorder.prompts.front(), "Please enter only 0 or 1 !!");
+            EXPECT_EQ(bench.recorder.lastCaret, c.edit.from);
+        }
+    }
+}
+
+// What the window hands over: the edit from the range it replaced, or, for a change
+// that came with no event, the one inferred from the two texts.
+TEST(FieldEdit, FromTheRangeReplacedOrTheTwoTexts)
+{
+    // clang-format off
+    struct Case {
+        const char *name = nullptr;
+        const char *before = nullptr;
+        const char *after = nullptr;
+        std::optional<std::pair<std::size_t, std::size_t>> range; // code points
+        int from = 0;
+        int to = 0;
+        const char *inserted = nullptr;
+    } const cases[] = {
+        {"a paste at the caret of 19", "19", "19879", {{1, 1}}, 1, 1, "987"},
+        {"a 1 typed over the selected 1", "1", "1", {{0, 1}}, 0, 1, "1"},
+        {"Backspace after 1e and its accent", "1e\u0301", "1e", {{2, 3}}, 1, 2, "e"},
+        {"a mark typed after an emoji", "1😀", "1😀\u0301", {{2, 2}}, 2, 2, "\u0301"},
+        {"not what the range says", "12", "13", {{2, 2}}, -1, -1, ""},
+        {"inferred: one place fits", "12", "1x2", std::nullopt, 1, 1, "x"},
+        {"inferred: the digits repeat", "11", "111", std::nullopt, 0, 2, "111"},
+        {"inferred: a character replaced", "123", "1x3", std::nullopt, 1, 2, "x"},
+        {"inferred: the whole text", "12", "99y", std::nullopt, 0, 2, "99y"},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Text before = FromUtf8(c.before);
+        const Text after = FromUtf8(c.after);
+        std::optional<FieldEdit> edit = InferredEdit(before, after);
+        if (c.range)
+            edit = EditReplacing(before, after, c.range->first, c.range->second);
+        if (c.from < 0) {
+            EXPECT_FALSE(edit);
+            continue;
+        }
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->from, c.from);
+        EXPECT_EQ(edit->to, c.to);
+        EXPECT_EQ(Utf8(edit->inserted), c.inserted);
     }
 }
 

@@ -527,9 +527,10 @@ wayland_session() {
     check "drawn on the screen ($lines dark-green line pixels)" test "$lines" -gt 200
 
     # Text set through the accessibility interface is a change like any other: a
-    # letter in the decimal field opens the attention box. Setting the text waits
-    # until the box is closed, so it runs on its own.
-    (timeout 20 "$atspi" set-text decimal 25a >/dev/null 2>&1 &)
+    # letter in the decimal field opens the attention box. The call gets its answer
+    # at once, before the box opens, and nobody waits for OK meanwhile.
+    check "setting the text through the accessibility bus returns while the box is up" \
+        timeout 20 "$atspi" set-text decimal 25a
     prompt=$("$atspi" dialog 'ATTENTION PLEASE !!!' 5)
     if check "a letter set through the accessibility bus opens the attention box" \
         test "$prompt" = "Please enter only numbers from 0 to 9 !!"; then

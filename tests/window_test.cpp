@@ -4,8 +4,10 @@
 #include "tests/typed_cases.h"
 #include "window/attention_box.h"
 #include "window/converter_window.h"
+#include "window/field_history.h"
 #include "window/form_binding.h"
 #include "window/look.h"
+#include "window/window_view.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +30,8 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <array>
 #include <cstdlib>
@@ -43,15 +48,23 @@ public:
     {
         m_poll.setInterval(5);
         QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            int open = 0;
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                open += qobject_cast<QMessageBox *>(widget) && widget->isVisible() ? 1 : 0;
+            mostOpenAtOnce = std::max(mostOpenAtOnce, open);
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
-            titles << box->windowTitle();
-            prompts << box->text();
-            buttons << static_cast<int>(box->buttons().size());
-            icons << box->icon();
+            if (box != m_held) { // a box not yet seen
+                titles << box->windowTitle();
+                prompts << box->text();
+                buttons << static_cast<int>(box->buttons().size());
+                icons << box->icon();
+            }
+            m_held = box;
             if (holdOpen && holdOpen())
                 return;
+            m_held = nullptr;
             box->button(QMessageBox::Ok)->click();
         });
         m_poll.start();
@@ -62,9 +75,11 @@ public:
     QList<int> buttons;
     QList<QMessageBox::Icon> icons;
     std::function<bool()> holdOpen; // keeps the box up while it says so
+    int mostOpenAtOnce = 0;
 
 private:
     QTimer m_poll;
+    QMessageBox *m_held = nullptr; // a box kept open, not to be counted again
 };
 
 // The first and last pixel columns of a picture that hold the fields' text colour:
@@ -132,6 +147,60 @@ bool DotStandsClear(const QFont &font, qreal ratio)
     return false;
 }
 
+// Sends a key to a widget as the window system would, without the shortcut machinery:
+// for the plain field that serves as the oracle.
+void Press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           const QString &text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+void Drop(QWidget *widget, QPoint at, const QString &text)
+{
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+}
+
+void Commit(QWidget *widget, const QString &text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(widget, &commit);
+}
+
+// What a field shows, for comparing it with the oracle: text, caret, selection.
+QString StateOf(const QLineEdit &edit)
+{
+    QString state = QString("\"%1\" caret %2").arg(edit.text()).arg(edit.cursorPosition());
+    if (edit.hasSelectedText())
+        state +=
+            QString(" selected %1+%2").arg(edit.selectionStart()).arg(edit.selectedText().size());
+    return state;
+}
+
+// Sets a field's text, or inserts into it, through the accessibility interface, as an
+// assistive tool does.
+void Accessibly(QLineEdit *edit, const QString &way, const QString &text, int at = 0)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+    if (way == "accessible set")
+        accessible->setText(QAccessible::Value, text);
+    else if (QAccessibleEditableTextInterface *editable = accessible->editableTextInterface())
+        editable->insertText(at, text);
+}
+
+int UserLimit(const QString &field)
+{
+    return field == "Text1" ? 10 : field == "Text2" ? 12 : 51;
+}
+
 const QString kDigitsOnly = "Please enter only numbers from 0 to 9 !!";
 const QString kBinaryOnly = "Please enter only 0 or 1 !!";
 const QString kGreetingText = "Another Kormun Production Greetz To All Members !";
@@ -144,7 +213,8 @@ struct Session {
     ConverterWindow window;
     AttentionBox attention{window};
     ManualTimers timers;
-    Form1 form{window, attention, timers};
+    WindowView view{window, binding};
+    Form1 form{view, attention, timers};
     FormBinding binding{window, form};
 };
 
@@ -196,6 +266,22 @@ private:
         form->Start();
     }
     QLineEdit *Field(const char *name) { return window->findChild<QLineEdit *>(name); }
+    // Keys reach a field only while it has the focus, and so do its undo and redo keys.
+    static void FocusOn(QLineEdit *edit)
+    {
+        edit->activateWindow();
+        edit->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+    }
+    // The undo or redo action bound to a field, as its menu shows it.
+    static QAction *Action(QLineEdit *edit, const QString &name)
+    {
+        for (QAction *action : edit->actions()) {
+            if (action->objectName() == name)
+                return action;
+        }
+        return nullptr;
+    }
     QLabel *Label(const char *name) { return window->findChild<QLabel *>(name); }
     QImage Grab() { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     void Wait(double seconds) { session->timers.Advance(*form, seconds); }
@@ -722,6 +808,7 @@ private slots:
         QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(edit->text(), QString());
         VerifyInStep();
+        FocusOn(edit); // back from the prompts
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(edit->text(), QString("23"));
         VerifyInStep();
@@ -978,10 +1065,14 @@ private slots:
             QInputMethodEvent commit;
             commit.setCommitString(input);
             QApplication::sendEvent(edit, &commit);
-        } else if (way == "accessible text set") {
-            accessible->setText(QAccessible::Value, input);
         } else {
-            accessible->editableTextInterface()->insertText(0, input);
+            if (way == "accessible text set")
+                accessible->setText(QAccessible::Value, input);
+            else
+                accessible->editableTextInterface()->insertText(0, input);
+            // The call has returned with no prompt yet: the check runs from the loop.
+            QCOMPARE(answerer.prompts, QStringList());
+            QCoreApplication::processEvents();
         }
         QCOMPARE(answerer.prompts, prompts);
         QCOMPARE(edit->text(), shown);
@@ -1009,19 +1100,23 @@ private slots:
         VerifyInStep();
     }
 
+    // A refused character leaves the history as it was: the run of typing before it is
+    // still one step, as in a plain field.
     void aRefusedCharacterLeavesTheHistoryAlone()
     {
         BoxAnswerer answerer;
         QLineEdit *edit = Field("Text3");
+        FocusOn(edit);
         QTest::keyClicks(edit, "10a");
         QCOMPARE(answerer.prompts, QStringList{kBinaryOnly});
         QCOMPARE(edit->text(), QString("10"));
-        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(edit->text(), QString("1"));
+        FocusOn(edit);
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(edit->text(), QString());
+        QVERIFY(!Action(edit, "edit-undo")->isEnabled());
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(edit->text(), QString("1"));
+        QCOMPARE(edit->text(), QString("10"));
+        QCOMPARE(edit->cursorPosition(), 2);
         QCOMPARE(answerer.prompts.size(), 1);
         VerifyInStep();
     }
@@ -1036,7 +1131,351 @@ private slots:
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(edit->text(), QString("101"));
-        QVERIFY(!session->binding.CanUndo(FieldId::Text3));
+        QVERIFY(!Action(edit, "edit-undo")->isEnabled());
+    }
+
+    // Every way in, at the start, in the middle and at the end of a text, and over a
+    // selection: the field ends as a plain QLineEdit with the same maxLength fed the same
+    // events, wherever the check does not prompt; where it does, the row says how.
+    void edits_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("start");    // typed first
+        QTest::addColumn<int>("from");         // the selection, or the caret or drop point
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("prompts");
+        QTest::addColumn<QString>("expected"); // where the check prompts: what the field shows
+        const QString acute(QChar(0x0301));
+        const auto row = [](const char *name, const char *field, const QString &start, int from,
+                            int length, const char *way, const QString &input, int prompts = 0,
+                            const QString &expected = {}) {
+            QTest::newRow(name) << field << start << from << length << way << input << prompts
+                                << expected;
+        };
+        row("19, caret 1, paste 9876543210", "Text1", "19", 1, 0, "paste", "9876543210");
+        row("1100, caret 2, paste 01 x25", "Text3", "1100", 2, 0, "paste", QString("01").repeated(25));
+        row("11111111, caret 2, paste 1111", "Text1", "11111111", 2, 0, "paste", "1111");
+        row("123, caret 0, paste 9876543210", "Text1", "123", 0, 0, "paste", "9876543210");
+        row("123, caret 3, paste 9876543210", "Text1", "123", 3, 0, "paste", "9876543210");
+        row("12345, 234 selected, paste 999999999", "Text1", "12345", 1, 3, "paste", "999999999");
+        row("ABC, caret 1, paste 15 Fs", "Text2", "ABC", 1, 0, "paste", QString(15, 'F'));
+        row("1234567890, caret 5, type 1", "Text1", "1234567890", 5, 0, "type", "1");
+        row("1234567890, 5 selected, type 55", "Text1", "1234567890", 4, 1, "type", "55");
+        row("1 selected, type 1010", "Text3", "1", 0, 1, "type", "1010");
+        row("7 selected, type 75", "Text1", "7", 0, 1, "type", "75");
+        row("255, first 2 selected, type 29", "Text1", "255", 0, 1, "type", "29");
+        row("FF selected, paste FF", "Text2", "FF", 0, 2, "paste", "FF");
+        row("19, drop 9876543210 at 1", "Text1", "19", 1, 0, "drop", "9876543210");
+        row("1100, drop 0101 at 4", "Text3", "1100", 4, 0, "drop", "0101");
+        row("19, drop 9876543210 at 0", "Text1", "19", 0, 0, "drop", "9876543210");
+        row("19, caret 1, input method 9876543210", "Text1", "19", 1, 0, "input method", "9876543210");
+        row("1 selected, input method 1", "Text3", "1", 0, 1, "input method", "1");
+        row("12, accessible set 3456", "Text1", "12", 0, 0, "accessible set", "3456");
+        row("12, accessible insert 34 at 1", "Text1", "12", 1, 0, "accessible insert", "34");
+        row("101, type a combining acute", "Text3", "101", 3, 0, "type", acute, 1, "101");
+        row("101, input method a variation selector", "Text3", "101", 3, 0, "input method",
+            QString(QChar(0xFE0F)), 1, "101");
+        row("101, paste an enclosing keycap", "Text3", "101", 3, 0, "paste", QString(QChar(0x20E3)),
+            1, "101");
+        row("12, accessible insert 98765432109 at 0", "Text1", "12", 0, 0, "accessible insert",
+            "98765432109", 0, "9876543212");
+        row("12, accessible set 12x", "Text1", "12", 0, 0, "accessible set", "12x", 1, "12");
+        // clang-format on
+    }
+    void edits()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, start);
+        QFETCH(int, from);
+        QFETCH(int, length);
+        QFETCH(QString, way);
+        QFETCH(QString, input);
+        QFETCH(int, prompts);
+        QFETCH(QString, expected);
+        QLineEdit *edit = Field(field.toLatin1().constData());
+        FocusOn(edit);
+        QTest::keyClicks(edit, start);
+        QLineEdit plain;
+        plain.setMaxLength(UserLimit(field));
+        plain.setFont(edit->font());
+        plain.resize(edit->size());
+        plain.setText(start);
+        QPoint at;
+        for (QLineEdit *each : {edit, &plain}) {
+            if (length > 0)
+                each->setSelection(from, length);
+            else
+                each->setCursorPosition(from);
+        }
+        if (way == "drop") {
+            while (at.x() < edit->width() && edit->cursorPositionAt(at) != from)
+                at += QPoint(1, 0);
+            at.setY(edit->height() / 2);
+            QCOMPARE(edit->cursorPositionAt(at), from);
+            QCOMPARE(plain.cursorPositionAt(at), from);
+        }
+
+        BoxAnswerer answerer;
+        if (way == "type") {
+            for (const char32_t code : input.toUcs4()) {
+                const QString key = QString::fromUcs4(&code, 1);
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, key, Qt::NoModifier);
+                Press(&plain, Qt::Key_unknown, Qt::NoModifier, key);
+            }
+        } else if (way == "paste") {
+            QApplication::clipboard()->setText(input);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            plain.paste();
+        } else if (way == "drop") {
+            Drop(edit, at, input);
+            Drop(&plain, at, input);
+        } else if (way == "input method") {
+            Commit(edit, input);
+            Commit(&plain, input);
+        } else {
+            for (QLineEdit *each : {edit, &plain})
+                Accessibly(each, way, input, from);
+            QCOMPARE(answerer.prompts.size(), 0); // the check waits for the event loop
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(answerer.prompts.size(), prompts);
+        if (prompts > 0 || !expected.isEmpty())
+            QCOMPARE(edit->text(), expected);
+        else
+            QCOMPARE(StateOf(*edit), StateOf(plain));
+        VerifyInStep();
+    }
+
+    // The program's "incalculable !" is longer than the user may type in Hexa; a paste
+    // over it is cut to the user's 12 characters, which then convert.
+    void fifteenFsPastedOverIncalculable()
+    {
+        Convert("Text3", "101");
+        QLineEdit *edit = Field("Text2");
+        QCOMPARE(edit->text(), QString("incalculable !"));
+        FocusOn(edit);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QString(15, 'F'));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(StateOf(*edit), QString("\"FFFFFFFFFFFF\" caret 12"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(Texts(), (QStringList{"281474976710655", QString(12, 'F'), QString(48, '1')}));
+    }
+
+    // Undo and redo, step by step: where no conversion takes part, grouping, the text,
+    // the selection and whether undo and redo are enabled are those of a plain
+    // QLineEdit fed the same keys; where one does, the row gives every state.
+    void undo_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("expected"); // empty: the plain field's
+        QTest::newRow("123, undo, redo") << "Text1"
+            << QStringList{"type 123", "undo", "redo"} << QStringList{};
+        QTest::newRow("12, Backspace, 3, undo three times, redo three times") << "Text1"
+            << QStringList{"type 12", "key Backspace", "type 3", "undo", "undo", "undo", "redo",
+                           "redo", "redo"} << QStringList{};
+        QTest::newRow("123, Left, 4, undo twice") << "Text3"
+            << QStringList{"type 101", "key Left", "type 1", "undo", "undo"} << QStringList{};
+        QTest::newRow("123, Home, Shift+Right, 98, undo, redo") << "Text1"
+            << QStringList{"type 123", "key Home", "key Shift+Right", "type 98", "undo", "redo"}
+            << QStringList{};
+        QTest::newRow("12, paste 34, 5, undo three times") << "Text1"
+            << QStringList{"type 12", "paste 34", "type 5", "undo", "undo", "undo"} << QStringList{};
+        QTest::newRow("1234, Home, Delete twice, undo") << "Text1"
+            << QStringList{"type 1234", "key Home", "key Delete", "key Delete", "undo", "undo"}
+            << QStringList{};
+        QTest::newRow("123, Ctrl+A, Backspace, 4, undo, redo") << "Text2"
+            << QStringList{"type 123", "key Ctrl+A", "key Backspace", "type 4", "undo", "redo"}
+            << QStringList{};
+        QTest::newRow("7, Ctrl+A, 7, undo, redo") << "Text1"
+            << QStringList{"type 7", "key Ctrl+A", "type 7", "undo", "redo"} << QStringList{};
+        QTest::newRow("twelve Fs, 147 selected in Decimal, 0, undo twice") << "Text1"
+            << QStringList{"convert Text2 FFFFFFFFFFFF", "key Home", "key Right", "key Right",
+                           "key Shift+Right", "key Shift+Right", "key Shift+Right", "type 0",
+                           "undo", "undo"}
+            << QStringList{"\"281474976710655\" caret 15, undo off", "-", "-", "-", "-", "-",
+                           "\"281474976710655\" caret 5 selected 2+3, undo off",
+                           "\"2804976710655\" caret 3, undo on",
+                           "\"281474976710655\" caret 5 selected 2+3, undo off, redo on",
+                           "\"281474976710655\" caret 5 selected 2+3, undo off, redo on"};
+        QTest::newRow("twelve Fs, End, Backspace in Decimal, undo") << "Text1"
+            << QStringList{"convert Text2 FFFFFFFFFFFF", "key End", "key Backspace", "undo",
+                           "key Backspace"}
+            << QStringList{"-", "-", "\"28147497671065\" caret 14, undo on",
+                           "\"281474976710655\" caret 15, undo off, redo on",
+                           "\"28147497671065\" caret 14, undo on"};
+        QTest::newRow("FF in Hexa, 1 and 255 converted from Decimal, undo in Hexa") << "Text2"
+            << QStringList{"type FF", "convert Text1 1", "convert Text1 255", "undo"}
+            << QStringList{"\"FF\" caret 2, undo on", "\"1\" caret 1, undo off",
+                           "\"FF\" caret 2, undo off", "\"FF\" caret 2, undo off"};
+        QTest::newRow("FF in Hexa, 255 converted from Decimal, undo in Hexa") << "Text2"
+            << QStringList{"type FF", "convert Text1 255", "undo"}
+            << QStringList{"\"FF\" caret 2, undo on", "\"FF\" caret 2, undo off",
+                           "\"FF\" caret 2, undo off"};
+        QTest::newRow("incalculable !, Ctrl+A, A, undo, redo") << "Text2"
+            << QStringList{"convert Text3 101", "key Ctrl+A", "type A", "undo", "redo"}
+            << QStringList{"-", "-", "\"A\" caret 1, undo on",
+                           "\"incalculable !\" caret 14 selected 0+14, undo off, redo on",
+                           "\"A\" caret 1, undo on"};
+        // clang-format on
+    }
+    void undo()
+    {
+        QFETCH(QString, field);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, expected);
+        QLineEdit *edit = Field(field.toLatin1().constData());
+        QLineEdit plain;
+        plain.setMaxLength(UserLimit(field));
+        BoxAnswerer answerer;
+        const auto state = [](const QLineEdit &shown, bool canUndo, bool canRedo) {
+            QString text = StateOf(shown) + (canUndo ? ", undo on" : ", undo off");
+            return canRedo ? text + ", redo on" : text;
+        };
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            const QString &step = steps.at(i);
+            const QString argument = step.section(' ', 1);
+            if (step.startsWith("convert ")) {
+                Convert(argument.section(' ', 0, 0).toLatin1().constData(),
+                        argument.section(' ', 1));
+                FocusOn(edit);
+                continue;
+            }
+            FocusOn(edit);
+            if (step.startsWith("type ")) {
+                QTest::keyClicks(edit, argument);
+                for (const QChar c : argument)
+                    Press(&plain, Qt::Key_unknown, Qt::NoModifier, c);
+            } else if (step.startsWith("paste ")) {
+                QApplication::clipboard()->setText(argument);
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+                plain.paste();
+            } else if (step == "undo" || step == "redo") {
+                QTest::keyClick(edit, Qt::Key_Z,
+                                step == "undo" ? Qt::ControlModifier
+                                               : Qt::ControlModifier | Qt::ShiftModifier);
+                step == "undo" ? plain.undo() : plain.redo();
+            } else {
+                const QKeySequence keys(argument);
+                const Qt::Key key = keys[0].key();
+                const Qt::KeyboardModifiers modifiers = keys[0].keyboardModifiers();
+                QTest::keyClick(edit, key, modifiers);
+                Press(&plain, key, modifiers);
+            }
+            const QString shown = state(*edit, Action(edit, "edit-undo")->isEnabled(),
+                                        Action(edit, "edit-redo")->isEnabled());
+            if (expected.isEmpty())
+                QCOMPARE(shown, state(plain, plain.isUndoAvailable(), plain.isRedoAvailable()));
+            else if (expected.at(i) != "-")
+                QCOMPARE(shown, expected.at(i));
+            VerifyInStep();
+        }
+        QCOMPARE(answerer.prompts, QStringList());
+    }
+
+    // However many edits, the history keeps its last steps only.
+    void theHistoryIsBounded()
+    {
+        QLineEdit *edit = Field("Text1");
+        FocusOn(edit);
+        for (int i = 0; i < 1000; ++i) {
+            QTest::keyClick(edit, Qt::Key_1);
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        }
+        int steps = 0;
+        while (Action(edit, "edit-undo")->isEnabled() && steps <= 2000) {
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            ++steps;
+        }
+        QCOMPARE(steps, FieldHistory::kSteps);
+        QCOMPARE(edit->text(), QString()); // the oldest kept step: before a 1 was typed
+    }
+
+    // An accessibility call that leads to a prompt returns at once: the check and the
+    // prompt wait for the event loop.
+    void anAccessibleSetReturnsBeforeItsPrompt()
+    {
+        BoxAnswerer answerer;
+        QLineEdit *edit = Field("Text3");
+        QAccessible::queryAccessibleInterface(edit)->setText(QAccessible::Value, "1x");
+        QCOMPARE(answerer.prompts, QStringList());
+        QVERIFY(!QApplication::activeModalWidget());
+        QCoreApplication::processEvents();
+        QCOMPARE(answerer.prompts, QStringList{kBinaryOnly});
+        QCOMPARE(edit->text(), QString("1"));
+        VerifyInStep();
+    }
+
+    // Enter converts what the field shows, a text just set by an assistive tool too,
+    // before the event loop has come to it.
+    void enterRightAfterAnAccessibleSet()
+    {
+        QLineEdit *edit = Field("Text1");
+        FocusOn(edit);
+        Accessibly(edit, "accessible set", "255");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(Texts(), (QStringList{"255", "FF", "11111111"}));
+        VerifyInStep();
+    }
+
+    // Edits that arrive while a prompt is open wait until it is closed, are then checked
+    // as usual, one prompt at a time, and none is lost.
+    void editsWhileAPromptIsOpen_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("first");  // committed by an input method
+        QTest::addColumn<QString>("way");    // of the edit made while its prompt is open
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("prompts");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("input method: 日, then a tab") << "Text1" << QString::fromUtf8("日")
+            << "input method" << "\t" << 2 << "";
+        QTest::newRow("12x, then an accessible set of 99y") << "Text1" << "12x"
+            << "accessible set" << "99y" << 2 << "99";
+        // The tool's text, 101x, ends in x again: its own prompt, after the first.
+        QTest::newRow("1x, then an accessible insert of 10 at 0") << "Text3" << "1x"
+            << "accessible insert" << "10" << 2 << "101";
+        QTest::newRow("FG, then an input method's 1") << "Text2" << "FG" << "input method"
+            << "1" << 1 << "F1";
+        // clang-format on
+    }
+    void editsWhileAPromptIsOpen()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, first);
+        QFETCH(QString, way);
+        QFETCH(QString, second);
+        QFETCH(int, prompts);
+        QFETCH(QString, text);
+        QLineEdit *edit = Field(field.toLatin1().constData());
+        FocusOn(edit);
+        BoxAnswerer answerer;
+        bool sent = false;
+        answerer.holdOpen = [&] {
+            if (sent)
+                return false;
+            sent = true;
+            if (way == "input method") {
+                Commit(edit, second);
+            } else {
+                Accessibly(edit, way, second);
+            }
+            // Back at once, with the first prompt still the only one.
+            return true;
+        };
+        Commit(edit, first);
+        QCoreApplication::processEvents();
+        QVERIFY(sent);
+        QCOMPARE(answerer.prompts.size(), prompts);
+        QCOMPARE(answerer.mostOpenAtOnce, 1);
+        QCOMPARE(edit->text(), text);
+        VerifyInStep();
     }
 
     // In a number longer than the field's limit, written by the program, typing over a

@@ -5,11 +5,12 @@
 #include "window/converter_window.h"
 #include "window/form_binding.h"
 #include "window/qt_timers.h"
+#include "window/window_view.h"
 
-// The whole program: the window, its message box and timers, the form they serve and
-// the binding between them. Built in this order and torn down in the reverse one, so
-// that nothing is ever called after it is gone: the binding goes first, the window
-// last.
+// The whole program: the window, its message box and timers, the form's view of the
+// window, the form they serve and the binding between them. Built in this order and
+// torn down in the reverse one, so that nothing is ever called after it is gone: the
+// binding goes first, the window last.
 class Converter {
 public:
     Converter() = default;
@@ -23,6 +24,7 @@ private:
     ConverterWindow m_window;
     AttentionBox m_attention{m_window};
     QtTimers m_timers{m_form};
-    Form1 m_form{m_window, m_attention, m_timers};
+    WindowView m_view{m_window, m_binding};
+    Form1 m_form{m_view, m_attention, m_timers};
     FormBinding m_binding{m_window, m_form};
 };

@@ -140,13 +140,6 @@ QLineEdit *ConverterWindow::AddField(FieldId field, const char *name, const QStr
     // The form bounds what the user adds, counting characters; the widget's own
     // limit counts UTF-16 units and would cut the program's longer numbers.
     edit->setMaxLength(32767);
-    // The form has run the conversion by the time the field gets the key (the binding
-    // passes it on); a sighted user sees the results at once, a blind one hears them.
-    connect(edit, &QLineEdit::returnPressed, this, [this, field] {
-        const QString results = Results(field);
-        if (!results.isEmpty())
-            m_announcer.Announce(*FieldWidget(field), results);
-    });
     m_fields.at(Index(field)) = edit;
     return edit;
 }
@@ -176,6 +169,13 @@ void ConverterWindow::ShowText(FieldId field, const Text &text, int caret)
     }
     const Text before = LeftText(text, caret);
     edit->setCursorPosition(static_cast<int>(ToQString(before).size()));
+}
+
+void ConverterWindow::AnnounceResults(FieldId enteredIn)
+{
+    const QString results = Results(enteredIn);
+    if (!results.isEmpty())
+        m_announcer.Announce(*FieldWidget(enteredIn), results);
 }
 
 QString ConverterWindow::Results(FieldId enteredIn) const

@@ -24,6 +24,9 @@ public:
 
     void ShowText(FieldId field, const Text &text, int caret) override;
     void ShowBanner(const Text &text) override;
+    // Once Enter in the field has run its conversion: a sighted user sees the results at
+    // once, a blind one hears them.
+    void AnnounceResults(FieldId enteredIn);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -3,20 +3,52 @@
 #include "form/form.h"
 #include "window/converter_window.h"
 
-#include <QContextMenuEvent>
-#include <QKeyEvent>
+#include <QApplication>
 #include <QLineEdit>
-#include <QMenu>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
 constexpr std::array kFields{FieldId::Text1, FieldId::Text2, FieldId::Text3};
 
+std::size_t CodePoints(const QString &text, int units)
+{
+    return static_cast<std::size_t>(QStringView(text).left(units).toUcs4().size());
+}
+
+// The edit as it was made, in whole characters: from the range the event replaced, or,
+// for a change with no event or one that does not fit its range, from the two texts.
+FieldEdit EditOf(const QString &shown, const EditCapture::Change &change)
+{
+    if (change.replaced) {
+        const auto [start, end] = *change.replaced;
+        if (start >= 0 && start <= end && end <= change.before.size()) {
+            if (auto edit =
+                    EditReplacing(ToText(change.before), ToText(change.after),
+                                  CodePoints(change.before, start), CodePoints(change.before, end)))
+                return *edit;
+        }
+    }
+    return InferredEdit(ToText(shown), ToText(change.after));
+}
+
 } // namespace
+
+class FormBinding::Busy {
+public:
+    explicit Busy(FormBinding &binding) : m_binding(binding) { ++m_binding.m_busy; }
+    ~Busy() { --m_binding.m_busy; }
+    Busy(const Busy &) = delete;
+    Busy &operator=(const Busy &) = delete;
+    Busy(Busy &&) = delete;
+    Busy &operator=(Busy &&) = delete;
+
+private:
+    FormBinding &m_binding;
+};
 
 FormBinding::FormBinding(ConverterWindow &window, Form1 &form) : m_window(window), m_form(form)
 {
@@ -28,231 +60,120 @@ FormBinding::FormBinding(ConverterWindow &window, Form1 &form) : m_window(window
         const FieldId field = order.at(i);
         m_window.ShowText(field, form.FieldOf(field).text, TextLength(form.FieldOf(field).text));
         if (i > 0)
-            QWidget::setTabOrder(Widget(order.at(i - 1)), Widget(field));
+            QWidget::setTabOrder(&Widget(order.at(i - 1)), &Widget(field));
     }
     m_window.ShowBanner(form.Label4());
-    Widget(form.Focused())->setFocus();
+    Widget(form.Focused()).setFocus();
 
     for (const FieldId field : kFields) {
-        QLineEdit *edit = Widget(field);
-        edit->installEventFilter(this);
-        // textChanged, unlike textEdited, also comes for text set through the
-        // accessibility interface. It comes before the widget reports its new caret,
-        // so the selection kept here is still the one the change replaced.
-        connect(edit, &QLineEdit::textChanged, this,
-                [this, field](const QString &text) { Changed(field, text); });
-        const auto track = [this, field] { RememberSelection(field); };
-        connect(edit, &QLineEdit::cursorPositionChanged, this, track);
-        connect(edit, &QLineEdit::selectionChanged, this, track);
+        QLineEdit &edit = Widget(field);
+        PerField &parts = m_fields.at(Index(field));
+        parts.capture = std::make_unique<EditCapture>(
+            edit, [this, field](const EditCapture::Change &change) { Changed(field, change); });
+        parts.history = std::make_unique<FieldHistory>(
+            edit, [this, field](const FieldState &state) { Restore(field, state); });
+        connect(&edit, &QLineEdit::returnPressed, this, [this, field] { Enter(field); });
     }
+    m_later.setSingleShot(true);
+    m_later.setInterval(0);
+    connect(&m_later, &QTimer::timeout, this, &FormBinding::Drain);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget * /*old*/, const QWidget *now) {
+        for (const FieldId field : kFields) {
+            if (now == &Widget(field))
+                m_form.Focus(field);
+        }
+    });
 }
 
-QLineEdit *FormBinding::Widget(FieldId field) const
+QLineEdit &FormBinding::Widget(FieldId field) const
 {
-    return m_window.FieldWidget(field);
+    return *m_window.FieldWidget(field);
 }
 
-void FormBinding::RememberSelection(FieldId field)
+void FormBinding::ProgramWrote(FieldId field)
 {
-    m_selections.at(Index(field)) = SelectionOf(*Widget(field));
+    m_fields.at(Index(field)).history->Clear();
 }
 
-FormBinding::Selection FormBinding::SelectionOf(const QLineEdit &edit)
+void FormBinding::Changed(FieldId field, const EditCapture::Change &change)
 {
-    const int cursor = edit.cursorPosition();
-    if (!edit.hasSelectedText())
-        return {cursor, cursor};
-    const int start = edit.selectionStart();
-    const int end = start + edit.selectionLength();
-    return {cursor, cursor == start ? end : start};
-}
-
-void FormBinding::Select(QLineEdit &edit, Selection selection)
-{
-    const int length = static_cast<int>(edit.text().size());
-    const int cursor = std::clamp(selection.cursor, 0, length);
-    const int anchor = std::clamp(selection.anchor, 0, length);
-    if (cursor == anchor)
-        edit.setCursorPosition(cursor);
+    // What the field showed before the change: the form's text, or the last edit of
+    // it still waiting.
+    QString shown = ToQString(m_form.FieldOf(field).text);
+    for (const Pending &pending : m_queue) {
+        if (pending.field == field)
+            shown = pending.after;
+    }
+    m_queue.push_back(
+        {field, EditOf(shown, change), change.after, change.selection, change.grouping});
+    if (m_busy > 0)
+        return;
+    if (change.replaced)
+        Drain();
     else
-        edit.setSelection(anchor, cursor - anchor);
+        m_later.start();
 }
 
-FormBinding::History &FormBinding::FreshHistory(FieldId field)
+void FormBinding::Drain()
 {
-    History &history = m_histories.at(Index(field));
-    // A program write since the last step replaced the text those steps led to: like
-    // any field whose text is set by the program, the field starts a new history.
-    if (history.after != m_form.FieldOf(field).text) {
-        history.undo.clear();
-        history.redo.clear();
-        history.after = m_form.FieldOf(field).text;
+    while (m_busy == 0 && !m_queue.empty()) {
+        const Pending next = std::move(m_queue.front());
+        m_queue.pop_front();
+        Apply(next);
     }
-    return history;
 }
 
-bool FormBinding::ApplyEdit(FieldId field, const Text &proposed, Selection selection)
+void FormBinding::Apply(const Pending &pending)
 {
-    const Text before = m_form.FieldOf(field).text;
-    m_form.Edit(field, proposed);
-    const Text &after = m_form.FieldOf(field).text;
-    QLineEdit *edit = Widget(field);
-    if (edit->text() != ToQString(after)) {
-        const QSignalBlocker blocker(edit);
-        edit->setText(ToQString(after));
+    const Busy busy(*this);
+    const FieldId field = pending.field;
+    QLineEdit &edit = Widget(field);
+    const FieldState before{ToQString(m_form.FieldOf(field).text), pending.selection};
+    const bool taken = m_form.Edit(field, pending.edit);
+    const Text &text = m_form.FieldOf(field).text;
+    if (edit.text() != ToQString(text)) {
+        // An edit that waited: the field shows it only now, the caret after it.
+        const QSignalBlocker blocker(&edit);
+        edit.setText(ToQString(text));
+        const int caret = pending.edit.from + TextLength(pending.edit.inserted);
+        edit.setCursorPosition(static_cast<int>(ToQString(LeftText(text, caret)).size()));
     }
-    if (after == before) {
-        // Refused whole: the text and the selection are as they were.
-        Select(*edit, selection);
-        return false;
-    }
-    return true;
+    if (!taken)
+        Select(edit, before.selection); // refused: the field as it was
+    const FieldState after{edit.text(), SelectionOf(edit)};
+    if (after != before)
+        m_fields.at(Index(field)).history->Record(before, after, pending.grouping);
+    m_fields.at(Index(field)).capture->Settled();
 }
 
-void FormBinding::Changed(FieldId field, const QString &shown)
+// Undo and redo put a state back as it was: not an edit, so no limit cuts it.
+void FormBinding::Restore(FieldId field, const FieldState &state)
 {
-    History &history = FreshHistory(field);
-    const Step before{m_form.FieldOf(field).text, m_selections.at(Index(field))};
-    if (!ApplyEdit(field, ToText(shown), before.selection))
-        return;
-    // Events handled while a message was up may have changed the field meanwhile; the
-    // step then no longer leads from what the history holds.
-    if (history.after == before.text) {
-        history.undo.push_back(before);
-        history.redo.clear();
-    } else {
-        history.undo.clear();
-        history.redo.clear();
-    }
-    history.after = m_form.FieldOf(field).text;
-    RememberSelection(field);
-}
-
-bool FormBinding::CanUndo(FieldId field) const
-{
-    const History &history = m_histories.at(Index(field));
-    return history.after == m_form.FieldOf(field).text && !history.undo.empty();
-}
-
-bool FormBinding::CanRedo(FieldId field) const
-{
-    const History &history = m_histories.at(Index(field));
-    return history.after == m_form.FieldOf(field).text && !history.redo.empty();
-}
-
-void FormBinding::Undo(FieldId field)
-{
-    History &history = FreshHistory(field);
-    Travel(field, history.undo, history.redo);
-}
-
-void FormBinding::Redo(FieldId field)
-{
-    History &history = FreshHistory(field);
-    Travel(field, history.redo, history.undo);
-}
-
-// Undo and redo are edits like any other: the form bounds them by the limit and
-// checks their last character. A step the form refuses stays where it was.
-void FormBinding::Travel(FieldId field, std::vector<Step> &from, std::vector<Step> &to)
-{
-    if (from.empty())
-        return;
-    const Step target = from.back();
-    const Step current{m_form.FieldOf(field).text, SelectionOf(*Widget(field))};
-    if (!ApplyEdit(field, target.text, current.selection))
-        return;
-    History &history = m_histories.at(Index(field));
-    if (history.after != current.text) // a message's nested events rewrote the field
-        return;
-    from.pop_back();
-    to.push_back(current);
-    history.after = m_form.FieldOf(field).text;
-    QLineEdit *edit = Widget(field);
-    if (history.after == target.text) {
-        const QSignalBlocker blocker(edit);
-        Select(*edit, target.selection);
-    }
-    RememberSelection(field);
-}
-
-void FormBinding::ShowMenu(FieldId field, QPoint at)
-{
-    QLineEdit *edit = Widget(field);
-    const std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
-    // The standard menu of an editable field opens with undo and redo, which would use
-    // the widget's own history: they are turned to this one.
-    const QList<QAction *> actions = menu->actions();
-    if (actions.size() < 2)
-        return;
-    const auto redirect = [&](QAction *action, const char *name, bool enabled,
-                              void (FormBinding::*step)(FieldId)) {
-        action->setObjectName(name);
-        disconnect(action, &QAction::triggered, edit, nullptr);
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, [this, field, step] { (this->*step)(field); });
-    };
-    redirect(actions.at(0), "edit-undo", CanUndo(field), &FormBinding::Undo);
-    redirect(actions.at(1), "edit-redo", CanRedo(field), &FormBinding::Redo);
-    menu->exec(at);
-}
-
-bool FormBinding::eventFilter(QObject *watched, QEvent *event)
-{
-    const auto *const found = std::find_if(kFields.begin(), kFields.end(),
-                                           [&](FieldId field) { return Widget(field) == watched; });
-    if (found == kFields.end())
-        return false;
-    const FieldId field = *found;
-
-    switch (event->type()) {
-    case QEvent::InputMethod:
-    case QEvent::Drop:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::KeyPress:
-    case QEvent::ContextMenu:
-        // The caret an edit by this event starts from; the widget's signals miss a
-        // caret that a program write placed.
-        RememberSelection(field);
-        break;
-    default:
-        break;
-    }
-
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        m_form.Focus(field);
-        return false;
-    case QEvent::ShortcutOverride: {
-        // Undo and redo are the field's own keys, before any shortcut of the window.
-        const auto *key = static_cast<QKeyEvent *>(event); // NOLINT: the type says it is one
-        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo))
-            event->accept();
-        return false;
-    }
-    case QEvent::KeyPress: {
-        const auto *key = static_cast<QKeyEvent *>(event); // NOLINT: the type says it is one
-        // The form sees the key first; the field still gets it afterwards.
-        m_form.Focus(field);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            m_form.KeyPress(kEnter);
-        else if (!key->text().isEmpty())
-            m_form.KeyPress(key->text().toUcs4().front());
-        if (key->matches(QKeySequence::Undo)) {
-            Undo(field);
-            return true;
+    {
+        const Busy busy(*this);
+        QLineEdit &edit = Widget(field);
+        if (edit.text() != state.text) {
+            const QSignalBlocker blocker(&edit);
+            edit.setText(state.text);
         }
-        if (key->matches(QKeySequence::Redo)) {
-            Redo(field);
-            return true;
-        }
-        return false;
+        Select(edit, state.selection);
+        m_form.Restore(field, ToText(state.text));
+        m_fields.at(Index(field)).capture->Settled(true);
     }
-    case QEvent::ContextMenu:
-        ShowMenu(field, static_cast<QContextMenuEvent *>(event)->globalPos()); // NOLINT: as above
-        return true;
-    default:
-        return false;
+    // Not from inside the history's own step: edits that came meanwhile make steps.
+    if (!m_queue.empty())
+        m_later.start();
+}
+
+// Enter converts what the field shows: edits still waiting go first.
+void FormBinding::Enter(FieldId field)
+{
+    Drain();
+    {
+        const Busy busy(*this);
+        m_form.Focus(field);
+        m_form.KeyPress(kEnter);
     }
+    m_window.AnnounceResults(field);
+    Drain();
 }

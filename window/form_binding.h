@@ -1,68 +1,65 @@
 #pragma once
 
 #include "form/field.h"
+#include "window/edit_capture.h"
+#include "window/field_history.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <array>
-#include <vector>
+#include <deque>
+#include <memory>
 
 class ConverterWindow;
 class Form1;
 class QLineEdit;
 
-// Carries what the user does in the window to the form: every change of a field's
-// text that the program did not make (typing, pasting in any way, dropping, input
-// methods, text set through the accessibility interface, undo and redo), the keys
-// pressed in a field and the focus. The program's own writes reach the widgets with
-// their signals blocked, so a change that arrives here is never the form's echo.
+// Carries what the user does in the window to the form. Each field has its edit
+// capture, which hands over every change of its text that the program did not make,
+// as the edit it was; its history, whose actions undo and redo; and its returnPressed,
+// which is Enter. The program's own writes reach the widgets with their signals
+// blocked, so a change that arrives here is never the form's echo.
 //
-// Undo and redo are kept here, one history a field: the widget's own history is
-// wiped by every program write, and the form rewrites a field whenever it refuses a
-// character or cuts an edit to the limit. A step is one edit as the form accepted it.
+// One edit at a time: an edit that arrives while the form is busy with another, or
+// with a conversion (a prompt is open, say), waits, and is applied and checked once
+// that is over. An edit that comes with no event (text set through the accessibility
+// interface) is applied from the event loop, so that the caller gets its answer at once
+// and never waits for a prompt to be dismissed.
 class FormBinding final : public QObject {
 public:
     FormBinding(ConverterWindow &window, Form1 &form);
 
-    bool CanUndo(FieldId field) const;
-    bool CanRedo(FieldId field) const;
-    void Undo(FieldId field);
-    void Redo(FieldId field);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The program wrote the field (told by the form's view).
+    void ProgramWrote(FieldId field);
 
 private:
-    // A caret and the other end of the selection, in the widget's own units.
-    struct Selection {
-        int cursor = 0;
-        int anchor = 0;
-    };
-    struct Step {
-        Text text;
+    struct Pending {
+        FieldId field;
+        FieldEdit edit;
+        QString after; // what the field shows once the widget made the edit
         Selection selection;
+        Grouping grouping;
     };
-    struct History {
-        std::vector<Step> undo;
-        std::vector<Step> redo;
-        Text after; // the text the last step left; a program write since makes it stale
+    struct PerField {
+        std::unique_ptr<EditCapture> capture;
+        std::unique_ptr<FieldHistory> history;
     };
+    // Marks the form busy for as long as it lives.
+    class Busy;
 
     static std::size_t Index(FieldId field) { return static_cast<std::size_t>(field); }
-    QLineEdit *Widget(FieldId field) const;
-    History &FreshHistory(FieldId field);
-    void Changed(FieldId field, const QString &shown);
-    // Puts a text to the form as the user's edit and the widget in step with the
-    // outcome; gives whether the field's text changed.
-    bool ApplyEdit(FieldId field, const Text &proposed, Selection selection);
-    void Travel(FieldId field, std::vector<Step> &from, std::vector<Step> &to);
-    void ShowMenu(FieldId field, QPoint at);
-    void RememberSelection(FieldId field);
-    static Selection SelectionOf(const QLineEdit &edit);
-    static void Select(QLineEdit &edit, Selection selection);
+    QLineEdit &Widget(FieldId field) const;
+    void Changed(FieldId field, const EditCapture::Change &change);
+    void Drain();
+    void Apply(const Pending &pending);
+    void Restore(FieldId field, const FieldState &state);
+    void Enter(FieldId field);
 
     ConverterWindow &m_window;
     Form1 &m_form;
-    std::array<Selection, 3> m_selections{};
-    std::array<History, 3> m_histories{};
+    std::array<PerField, 3> m_fields;
+    std::deque<Pending> m_queue;
+    QTimer m_later; // applies the waiting edits from the event loop
+    int m_busy = 0;
 };

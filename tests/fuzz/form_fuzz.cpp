@@ -1,9 +1,12 @@
 // Coverage-guided fuzzing of the form model. The input is read as a sequence of user
-// events; every attention message is dismissed at once. After each event the form
-// must still be sound: fields within their limits unless the program wrote them,
-// ending in a character of their notation, a user's edit leaving whole characters of
-// what the user proposed, and handler nesting bounded by the longest text. Characters
-// are grapheme clusters, found here by ICU directly as the oracle.
+// events; every attention message is dismissed at once. After each edit the field must
+// hold exactly what the oracle says: the old text with the insertion cut at its place
+// to the room the limit leaves, or the old text when the edit is refused, less the
+// rejected characters that the check takes off the end. Undo must put a text back
+// exactly; a change known only by its result keeps within the limit and whole
+// characters. After every event the form must still be sound: fields ending in a
+// character of their notation, and handler nesting bounded by the longest text.
+// Characters are grapheme clusters, found here by ICU directly as the oracle.
 #include "form/form.h"
 #include "tests/form_probe.h"
 
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -202,6 +206,127 @@ void TypeOverProgramText(Form1 &form, FieldId field, Reader &in)
     }
 }
 
+// The field limits a user's edits keep to, as the form is made.
+[[clang::no_sanitize("coverage")]] std::size_t UserLimit(FieldId field)
+{
+    switch (field) {
+    case FieldId::Text1:
+        return 10;
+    case FieldId::Text2:
+        return 12;
+    case FieldId::Text3:
+        break;
+    }
+    return 51;
+}
+
+struct Outcome {
+    Text text;
+    bool taken = false;
+};
+
+// What a user's edit leaves, worked out from its definition: the longest start of the
+// insertion, in its own characters, with which the field keeps within the most it may
+// hold; refused when that adds nothing and removes nothing, or when the last character
+// is partly new (neither all inserted code points nor one of the old characters whole);
+// otherwise what the checks leave, rejected last characters taken off one by one.
+[[clang::no_sanitize("coverage")]] Outcome Expected(FieldId field, const Text &old,
+                                                    const FieldEdit &edit)
+{
+    const std::vector<std::size_t> was = IcuBounds(old);
+    const std::size_t count = was.size() - 1;
+    const std::size_t from = std::min<std::size_t>(static_cast<std::size_t>(edit.from), count);
+    const std::size_t to = std::clamp<std::size_t>(static_cast<std::size_t>(edit.to), from, count);
+    const std::size_t head = was.at(from);
+    const std::size_t tail = was.at(to);
+    const std::size_t kept = count - (to - from);
+    const std::size_t most = kept < UserLimit(field) ? UserLimit(field) : count;
+    const std::vector<std::size_t> typed = IcuBounds(edit.inserted);
+    const auto withFirst = [&](std::size_t n) {
+        return old.substr(0, head) + edit.inserted.substr(0, typed.at(n)) + old.substr(tail);
+    };
+    const auto fits = [&](std::size_t n) { return IcuCount(withFirst(n)) <= most; };
+    // The count only grows with the insertion, so the longest start that fits is found
+    // by halving.
+    std::size_t n = typed.size() - 1;
+    if (!fits(0))
+        Broken("the oracle found no edit within the limit");
+    if (!fits(n)) {
+        std::size_t fitting = 0;
+        while (n - fitting > 1) {
+            const std::size_t middle = fitting + (n - fitting) / 2;
+            (fits(middle) ? fitting : n) = middle;
+        }
+        n = fitting;
+    }
+    Text text = withFirst(n);
+    if (from == to && n == 0)
+        return {old, false};
+
+    const std::size_t insertedEnd = head + typed.at(n);
+    if (!text.empty()) {
+        const std::vector<std::size_t> is = IcuBounds(text);
+        const std::size_t start = is.at(is.size() - 2);
+        // Where each code point of the last character came from in the old text.
+        const auto origin = [&](std::size_t at) -> std::optional<std::size_t> {
+            if (at < head)
+                return at;
+            if (at < insertedEnd)
+                return std::nullopt;
+            return at - insertedEnd + tail;
+        };
+        bool allNew = true;
+        bool allOld = true;
+        for (std::size_t at = start; at < text.size(); ++at) {
+            allNew = allNew && !origin(at);
+            allOld = allOld && origin(at) && (at == start || *origin(at) == *origin(at - 1) + 1);
+        }
+        if (allOld) {
+            const std::size_t first = *origin(start);
+            const auto bound = std::find(was.begin(), was.end(), first);
+            allOld = bound != was.end() && bound + 1 != was.end() &&
+                     *(bound + 1) == first + (text.size() - start);
+        }
+        if (!allNew && !allOld)
+            return {old, false};
+    }
+    while (!EndsInNotation(field, text))
+        text.resize(IcuBounds(text).at(IcuCount(text) - 1));
+    return {text, true};
+}
+
+// Text set through the accessibility interface, known only by its result: it keeps
+// within the limit and leaves whole characters of what was proposed.
+void AccessibleChange(Form1 &form, FieldId field, Reader &in, std::size_t &longest)
+{
+    const Text before = form.FieldOf(field).text;
+    Text proposed = before;
+    Text pasted;
+    for (int n = in.Byte() % 20; n > 0; --n)
+        pasted += in.Character();
+    const std::size_t at = in.Byte() % (proposed.size() + 1);
+    proposed.replace(at, in.Byte() % 4, pasted);
+    longest = std::max(longest, proposed.size());
+    const auto bound = std::max(IcuCount(before), UserLimit(field));
+    form.Edit(field, proposed);
+    const Text &after = form.FieldOf(field).text;
+    if (IcuCount(after) > bound)
+        Broken("a change known by its result went past the limit");
+    if (after != before && !WholeCharactersOf(proposed, after))
+        Broken("a change known by its result left part of a character");
+}
+
+// Undo or redo to a text the field held: put back exactly, whatever the limit.
+void Undo(Form1 &form, FieldId field, Reader &in, const std::vector<Text> &held)
+{
+    if (held.empty())
+        return;
+    const Text back = held.at(in.Byte() % held.size());
+    form.Restore(field, back);
+    if (form.FieldOf(field).text != back)
+        Broken("undo did not put a text back exactly");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -214,55 +339,63 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     constexpr std::array fields{FieldId::Text1, FieldId::Text2, FieldId::Text3};
     std::array<Text, 3> checked{}; // each field's text when it was last found sound
 
+    std::array<std::vector<Text>, 3> held{}; // texts each field held, for undo to go back to
+
     for (int events = 0; !in.Empty() && events < 200; ++events) {
         const std::uint8_t kind = in.Byte() % 7;
         const FieldId field = fields.at(in.Byte() % 3);
-        const Text before = form.FieldOf(field).text;
-        // A user's edit, with the field as it stood just before it.
-        std::optional<Text> proposed;
-        Text beforeEdit;
-        int limitBeforeEdit = 0;
-        const auto edit = [&](const Text &text) {
-            beforeEdit = form.FieldOf(field).text;
-            limitBeforeEdit = form.FieldOf(field).limit;
-            proposed = text;
-            longest = std::max(longest, text.size());
-            form.Edit(field, text);
+        const auto characters = [&] { return IcuCount(form.FieldOf(field).text); };
+        // A user's edit as it was made, checked against the oracle.
+        const auto edit = [&](std::size_t from, std::size_t to, const Text &inserted) {
+            const Text old = form.FieldOf(field).text;
+            const FieldEdit made{static_cast<int>(from), static_cast<int>(to), inserted};
+            longest = std::max(longest, old.size() + inserted.size());
+            const Outcome expected = Expected(field, old, made);
+            const bool taken = form.Edit(field, made);
+            if (taken != expected.taken)
+                Broken(taken ? "a refused edit was taken" : "an edit was refused");
+            if (form.FieldOf(field).text != expected.text)
+                Broken("a user's edit left another text than its insertion cut at its place");
         };
         switch (kind) {
         case 0: { // type a character at a position
-            const std::size_t at = in.Byte() % (before.size() + 1);
+            std::size_t at = in.Byte();
             const char32_t key = in.Character();
             form.Focus(field);
             form.KeyPress(key);
-            Text typed = form.FieldOf(field).text;
-            typed.insert(std::min(at, typed.size()), 1, key);
-            edit(typed);
+            at %= characters() + 1;
+            edit(at, at, Text(1, key));
             break;
         }
         case 1: { // delete a range
-            Text cut = before;
-            const std::size_t at = in.Byte() % (cut.size() + 1);
-            cut.erase(at, in.Byte() % 8);
-            edit(cut);
+            const std::size_t at = in.Byte() % (characters() + 1);
+            edit(at, at + in.Byte() % 8, Text());
             break;
         }
         case 2: { // paste a text, over a selection or not
             Text pasted;
             for (int n = in.Byte() % 80; n > 0; --n)
                 pasted += in.Character();
-            Text result = before;
-            const std::size_t at = in.Byte() % (result.size() + 1);
-            result.replace(at, in.Byte() % 4, pasted);
-            edit(result);
+            const std::size_t at = in.Byte() % (characters() + 1);
+            edit(at, at + in.Byte() % 4, pasted);
             break;
         }
         case 3: // Enter in a field
             form.Focus(field);
             form.KeyPress(13);
             break;
-        case 4:
-            form.Focus(field);
+        case 4: // the focus, a change known only by its result, or undo
+            switch (in.Byte() % 3) {
+            case 0:
+                form.Focus(field);
+                break;
+            case 1:
+                AccessibleChange(form, field, in, longest);
+                break;
+            default:
+                Undo(form, field, in, held.at(static_cast<std::size_t>(field)));
+                break;
+            }
             break;
         case 6: // a long text that the program wrote, typed over
             TypeOverProgramText(form, field, in);
@@ -279,22 +412,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         }
 
-        if (proposed) {
-            const Text &after = form.FieldOf(field).text;
-            const std::size_t bound = std::max<std::size_t>(
-                IcuCount(beforeEdit),
-                static_cast<std::size_t>(std::max(limitBeforeEdit, form.FieldOf(field).limit)));
-            if (IcuCount(after) > bound)
-                Broken("a user's edit went past the limit");
-            if (after != beforeEdit && !WholeCharactersOf(*proposed, after))
-                Broken("a user's edit left part of a character");
-        }
         for (const FieldId each : fields) {
             const Text &text = form.FieldOf(each).text;
             Text &seen = checked.at(static_cast<std::size_t>(each));
             if (text == seen)
                 continue; // sound when it was checked
             seen = text;
+            std::vector<Text> &texts = held.at(static_cast<std::size_t>(each));
+            if (texts.size() < 16)
+                texts.push_back(text);
             longest = std::max(longest, text.size());
             if (!EndsInNotation(each, text))
                 Broken("a field ends in a character outside its notation");

@@ -1,0 +1,156 @@
+#include "window/edit_capture.h"
+
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+
+using Run = Grouping::Run;
+
+// An edit that begins a step of its own and lets the next one join it.
+constexpr Grouping kRemovesSelection{Run::None, true, false};
+
+} // namespace
+
+EditCapture::EditCapture(QLineEdit &edit, std::function<void(const Change &)> deliver)
+    : m_edit(edit), m_deliver(std::move(deliver)), m_settled(SelectionOf(edit))
+{
+    edit.installEventFilter(this);
+    // textEdited comes just before textChanged for every change that an event made,
+    // and never for text set by a program or through the accessibility interface.
+    connect(&edit, &QLineEdit::textEdited, this, [this] { m_edited = true; });
+    connect(&edit, &QLineEdit::textChanged, this, &EditCapture::Changed);
+}
+
+void EditCapture::Settled(bool separate)
+{
+    m_settled = SelectionOf(m_edit);
+    m_moved = separate;
+}
+
+EditCapture::Expected EditCapture::OverSelection(Grouping grouping) const
+{
+    const Selection selection = SelectionOf(m_edit);
+    return {m_edit.text(),
+            selection,
+            std::min(selection.cursor, selection.anchor),
+            std::max(selection.cursor, selection.anchor),
+            Expected::Side::Replaced,
+            grouping};
+}
+
+// What a key does to the text, as QLineEdit handles it.
+EditCapture::Expected EditCapture::ForKey(const QKeyEvent &key) const
+{
+    Expected expected = OverSelection({Run::Typing, false, false});
+    const bool selected = expected.start != expected.end;
+    const auto deleting = [&](Expected::Side side, Grouping alone) {
+        if (selected) {
+            expected.grouping = kRemovesSelection;
+        } else {
+            expected.side = side;
+            expected.grouping = alone;
+        }
+        return expected;
+    };
+    if (key.matches(QKeySequence::Paste)) {
+        expected.grouping = {Run::Typing, true, true};
+        return expected;
+    }
+    if (key.matches(QKeySequence::Cut))
+        return deleting(Expected::Side::Replaced, kRemovesSelection);
+    // The word and line deletions select what they delete first.
+    if (key.matches(QKeySequence::DeleteStartOfWord))
+        return deleting(Expected::Side::BeforeCaret, kRemovesSelection);
+    if (key.matches(QKeySequence::DeleteEndOfWord) || key.matches(QKeySequence::DeleteEndOfLine))
+        return deleting(Expected::Side::AfterCaret, kRemovesSelection);
+    if (key.matches(QKeySequence::DeleteCompleteLine)) {
+        expected.start = 0;
+        expected.end = static_cast<int>(expected.before.size());
+        expected.grouping = kRemovesSelection;
+        return expected;
+    }
+    if (key.key() == Qt::Key_Backspace)
+        return deleting(Expected::Side::BeforeCaret, {Run::Erasing, false, false});
+    if (key.matches(QKeySequence::Delete))
+        return deleting(Expected::Side::AfterCaret, {Run::Deleting, false, false});
+    if (selected)
+        expected.grouping = {Run::Typing, true, false};
+    return expected;
+}
+
+bool EditCapture::eventFilter(QObject * /*watched*/, QEvent *event)
+{
+    // A caret moved by anything but an edit (keys, the mouse, a drag passing over the
+    // field) ends the run of typing, as in Qt's own fields.
+    if (SelectionOf(m_edit) != m_settled)
+        m_moved = true;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        m_expected = ForKey(*static_cast<QKeyEvent *>(event)); // NOLINT: the type says it is one
+        break;
+    case QEvent::InputMethod: {
+        const auto &input = *static_cast<QInputMethodEvent *>(event); // NOLINT: as above
+        Expected expected = OverSelection({Run::Typing, false, false});
+        if (expected.start != expected.end) {
+            expected.grouping.opens = true;
+        } else if (input.replacementLength() > 0) {
+            // The input method replaces text beside the caret with its own.
+            const int length = static_cast<int>(expected.before.size());
+            expected.start = std::clamp(expected.start + input.replacementStart(), 0, length);
+            expected.end = std::clamp(expected.start + input.replacementLength(), 0, length);
+            expected.grouping.opens = true;
+        }
+        m_expected = expected;
+        break;
+    }
+    case QEvent::Drop: {
+        // Dropped text goes where the pointer is, whatever was selected.
+        const auto &drop = *static_cast<QDropEvent *>(event); // NOLINT: as above
+        Expected expected = OverSelection({Run::Typing, false, false});
+        expected.start = expected.end = m_edit.cursorPositionAt(drop.position().toPoint());
+        m_expected = expected;
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        // A middle click pastes the primary selection at the caret, not over a selection.
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) { // NOLINT: as above
+            Expected expected = OverSelection({Run::Typing, false, false});
+            expected.start = expected.end = m_edit.cursorPosition();
+            m_expected = expected;
+        }
+        break;
+    case QEvent::ContextMenu:
+        // The menu's paste, cut and delete each make a step of their own.
+        m_expected = OverSelection({Run::None, true, true});
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void EditCapture::Changed(const QString &after)
+{
+    Change change{{}, after, std::nullopt, m_settled, {Run::None, true, true}};
+    if (m_edited && m_expected) {
+        const Expected &expected = *m_expected;
+        int start = expected.start;
+        int end = expected.end;
+        const int removed = static_cast<int>(expected.before.size() - after.size());
+        if (expected.side == Expected::Side::BeforeCaret)
+            start = end - removed;
+        else if (expected.side == Expected::Side::AfterCaret)
+            end = start + removed;
+        change.before = expected.before;
+        change.replaced = std::pair(start, end);
+        change.selection = expected.selection;
+        change.grouping = expected.grouping;
+        change.grouping.opens = change.grouping.opens || m_moved;
+    }
+    m_edited = false;
+    m_expected.reset();
+    m_deliver(change);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "window/field_state.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+class QKeyEvent;
+
+// Catches the user's edits of one field as they are made. Before each event that can
+// change the text (a key, an input method's text, a drop, a middle click, the context
+// menu), it notes the text, the selection and the range that the event is about to
+// replace; when the text then changes, it hands the change over with that range. A
+// change that comes with no event (text set through the accessibility interface, which
+// the widget reports without textEdited) comes without one.
+class EditCapture final : public QObject {
+public:
+    struct Change {
+        QString before; // the text when the event began
+        QString after;
+        // The range of `before` that the event replaced, in UTF-16 units; nothing for
+        // a change that came with no event.
+        std::optional<std::pair<int, int>> replaced;
+        Selection selection; // before the change
+        Grouping grouping;
+    };
+
+    EditCapture(QLineEdit &edit, std::function<void(const Change &)> deliver);
+
+    // The edit has been dealt with; the field's selection now is where the next edit
+    // starts from. With separate, that next edit begins a new step whatever it is.
+    void Settled(bool separate = false);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // What an event is about to do. For a deletion key with nothing selected, the
+    // range is the caret, and the side says where the deleted characters lie.
+    struct Expected {
+        enum class Side { Replaced, BeforeCaret, AfterCaret };
+        QString before;
+        Selection selection;
+        int start = 0;
+        int end = 0;
+        Side side = Side::Replaced;
+        Grouping grouping;
+    };
+
+    Expected OverSelection(Grouping grouping) const;
+    Expected ForKey(const QKeyEvent &key) const;
+    void Changed(const QString &after);
+
+    QLineEdit &m_edit;
+    std::function<void(const Change &)> m_deliver;
+    std::optional<Expected> m_expected;
+    bool m_edited = false; // textEdited came for the change now arriving
+    Selection m_settled;
+    bool m_moved = true; // the caret moved since the last edit
+};

@@ -1,0 +1,106 @@
+#include "window/field_history.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QUndoCommand>
+
+#include <memory>
+
+namespace {
+
+// One step: the state before and after an edit, or a run of them.
+class Step final : public QUndoCommand {
+public:
+    Step(FieldState before, FieldState after, Grouping grouping,
+         const std::function<void(const FieldState &)> &restore)
+        : m_before(std::move(before)), m_after(std::move(after)), m_grouping(grouping),
+          m_restore(restore)
+    {
+    }
+
+    void undo() override { m_restore(m_before); }
+    // The stack redoes a step as it is pushed; the edit is already in the field then.
+    void redo() override
+    {
+        if (m_done)
+            m_restore(m_after);
+        m_done = true;
+    }
+    int id() const override { return 1; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto &next = static_cast<const Step &>(*other); // NOLINT: every step is one
+        const bool sameRun =
+            m_grouping.run == Grouping::Run::None || m_grouping.run == next.m_grouping.run;
+        if (next.m_grouping.opens || m_grouping.closes || !sameRun)
+            return false;
+        m_after = next.m_after;
+        m_grouping.run = next.m_grouping.run;
+        m_grouping.closes = next.m_grouping.closes;
+        return true;
+    }
+
+private:
+    FieldState m_before;
+    FieldState m_after;
+    Grouping m_grouping;
+    const std::function<void(const FieldState &)> &m_restore;
+    bool m_done = false;
+};
+
+} // namespace
+
+FieldHistory::FieldHistory(QLineEdit &edit, std::function<void(const FieldState &)> restore)
+    : m_edit(edit), m_restore(std::move(restore)), m_undo("&Undo"), m_redo("&Redo")
+{
+    m_stack.setUndoLimit(kSteps);
+    const auto bind = [this](QAction &action, const char *name, QKeySequence::StandardKey keys,
+                             bool enabled) {
+        action.setObjectName(name);
+        action.setShortcuts(keys);
+        action.setShortcutContext(Qt::WidgetShortcut);
+        action.setEnabled(enabled);
+        m_edit.addAction(&action);
+    };
+    bind(m_undo, "edit-undo", QKeySequence::Undo, m_stack.canUndo());
+    bind(m_redo, "edit-redo", QKeySequence::Redo, m_stack.canRedo());
+    connect(&m_stack, &QUndoStack::canUndoChanged, &m_undo, &QAction::setEnabled);
+    connect(&m_stack, &QUndoStack::canRedoChanged, &m_redo, &QAction::setEnabled);
+    connect(&m_undo, &QAction::triggered, &m_stack, &QUndoStack::undo);
+    connect(&m_redo, &QAction::triggered, &m_stack, &QUndoStack::redo);
+
+    m_edit.installEventFilter(this);
+    m_edit.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&m_edit, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { ShowMenu(m_edit.mapToGlobal(at)); });
+}
+
+// The widget's own undo and redo keys would use the widget's history: the field does
+// not claim them, so that they go to the actions' shortcuts, and when an action is
+// disabled the key does nothing.
+bool FieldHistory::eventFilter(QObject * /*watched*/, QEvent *event)
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    const auto &key = *static_cast<QKeyEvent *>(event); // NOLINT: the type says it is one
+    return key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo);
+}
+
+void FieldHistory::Record(const FieldState &before, const FieldState &after, Grouping grouping)
+{
+    m_stack.push(new Step(before, after, grouping, m_restore)); // the stack owns its steps
+}
+
+void FieldHistory::ShowMenu(QPoint at)
+{
+    const std::unique_ptr<QMenu> menu(m_edit.createStandardContextMenu());
+    // The standard menu of an editable field opens with the widget's own undo and redo.
+    const QList<QAction *> actions = menu->actions();
+    if (actions.size() >= 2) {
+        menu->insertAction(actions.at(0), &m_undo);
+        menu->insertAction(actions.at(0), &m_redo);
+        menu->removeAction(actions.at(0));
+        menu->removeAction(actions.at(1));
+    }
+    menu->exec(at);
+}

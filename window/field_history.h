@@ -1,0 +1,39 @@
+#pragma once
+
+#include "window/field_state.h"
+
+#include <QAction>
+#include <QObject>
+#include <QUndoStack>
+
+#include <functional>
+
+// One field's history of edits, kept by Qt's undo stack. A step puts back exactly the
+// text and selection the field had; a run of typing is one step, as in Qt's own fields
+// (Grouping); the history is bounded. Its undo and redo actions are bound to the field:
+// their keys work while it has the focus, and they stand in its context menu in place
+// of the widget's own, which would know nothing of what the form did to the edits.
+class FieldHistory final : public QObject {
+public:
+    // restore puts a state back into the form and the field.
+    FieldHistory(QLineEdit &edit, std::function<void(const FieldState &)> restore);
+
+    // An edit as the field took it: from the state before to the state after.
+    void Record(const FieldState &before, const FieldState &after, Grouping grouping);
+    // The program wrote the field: what the user did before is gone.
+    void Clear() { m_stack.clear(); }
+
+    static constexpr int kSteps = 100;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ShowMenu(QPoint at);
+
+    QLineEdit &m_edit;
+    std::function<void(const FieldState &)> m_restore;
+    QUndoStack m_stack;
+    QAction m_undo;
+    QAction m_redo;
+};
