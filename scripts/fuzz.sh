@@ -10,9 +10,11 @@ runs=${1:-100000}
 . scripts/fuzz_build.sh
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# The log stays out of the folder of new inputs: libFuzzer would read it back as one.
+mkdir "$scratch/new"
 status=0
 "$FUZZ_TARGET" -seed=1 -runs="$runs" -timeout=5 -print_final_stats=1 \
-    -artifact_prefix="$scratch/" "$scratch" tests/fuzz/corpus >"$scratch/log" 2>&1 || status=$?
+    -artifact_prefix="$scratch/" "$scratch/new" tests/fuzz/corpus >"$scratch/log" 2>&1 || status=$?
 grep -E '^(stat::number_of_executed_units|stat::new_units_added|Done|==|SUMMARY|form invariant)|ERROR|crash' \
     "$scratch/log" || true
 if [ "$status" -ne 0 ]; then
