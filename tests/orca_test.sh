@@ -60,11 +60,15 @@ gsettings set org.gnome.desktop.a11y.applications screen-reader-enabled true
 orca --disable=speech --disable=braille --debug-file="$log" >/dev/null 2>&1 &
 pids+=($!)
 disown # Orca may need to be killed at the end; that is no news
-for _ in $(seq 300); do
+# A few seconds alone; far longer on a machine busy with other tests.
+for _ in $(seq 900); do
     grep -q 'ORCA: Startup complete' "$log" 2>/dev/null && break
     sleep 0.05
 done
-check "Orca starts" grep -q 'ORCA: Startup complete' "$log" || finish
+check "Orca starts" grep -q 'ORCA: Startup complete' "$log" || {
+    tail -n 20 "$log" 2>/dev/null
+    finish
+}
 
 # The utterances logged from line $1 on, one a line.
 said_since() {
