@@ -595,6 +595,7 @@ command_line_answers() {
         "a conversion without its text|2||'-d'||-d"
         "-platform nosuch|1||-platform asks for \"nosuch\"||-platform nosuch"
         "-display :$free, DISPLAY unset|1||\":$free\" (-display)||-display :$free"
+        "-display=:$free, which Qt would pass over|2||Qt takes the value of -display||-display=:$free"
         "-platform linuxfb|1||\"linuxfb\" (-platform) started with no screen||-platform linuxfb"
         "QT_QPA_PLATFORM=linuxfb|1||\"linuxfb\" (QT_QPA_PLATFORM) started with no screen|QT_QPA_PLATFORM=linuxfb|"
     )
