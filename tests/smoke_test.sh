@@ -641,6 +641,22 @@ terminal_conversions() {
     done
 }
 
+# A conversion in the terminal ended by SIGTERM while it types (130000 characters,
+# each one refused, take a good part of a second) ends as the signal does by
+# default, never with status 0 as though it had printed the fields.
+terminal_conversion_terminated() {
+    local text
+    text=$(head -c 130000 /dev/zero | tr '\0' x)
+    env -u DISPLAY -u WAYLAND_DISPLAY --default-signal=TERM "$converter" -d "$text" >/dev/null 2>&1 &
+    local converting=$!
+    sleep 0.1
+    kill -TERM "$converting"
+    wait "$converting"
+    status=$?
+    check "SIGTERM during a conversion in the terminal: not status 0 (status $status)" \
+        test "$status" -ne 0
+}
+
 # The option names of the manual page's OPTIONS section are those --help gives, and
 # each of the program's own options is headed there as --help spells it.
 manual_matches_help() {
@@ -704,6 +720,7 @@ display_argument_centres() {
 command_line_checks() {
     command_line_answers
     terminal_conversions
+    terminal_conversion_terminated
     manual_matches_help
     display_argument_centres
 }

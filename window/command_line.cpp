@@ -1,6 +1,7 @@
 #include "window/command_line.h"
 
 #include "terminal/terminal.h"
+#include "window/termination.h"
 
 #include <QCommandLineParser>
 #include <QStringList>
@@ -184,6 +185,7 @@ std::optional<int> AnswerWithoutWindow(int argc, char **argv)
                               .arg(*option));
         return std::nullopt;
     }
+    LeaveTerminationSignalsToDefault();
     const QList<uint> codes = parser.value(asked->option).toUcs4();
     return ConvertInTerminal(asked->field, Text(codes.begin(), codes.end()), std::cout, std::cerr);
 }
