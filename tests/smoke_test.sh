@@ -596,6 +596,7 @@ command_line_answers() {
         "a conversion without its text|2||'-d'||-d"
         "-platform nosuch|1||-platform asks for \"nosuch\"||-platform nosuch"
         "-display :$free, DISPLAY unset|1||\":$free\" (-display)||-display :$free"
+        "-display=:$free, which Qt would pass over|2||Qt takes the value of -display||-display=:$free"
         "-platform linuxfb|1||\"linuxfb\" (-platform) started with no screen||-platform linuxfb"
         "QT_QPA_PLATFORM=linuxfb|1||\"linuxfb\" (QT_QPA_PLATFORM) started with no screen|QT_QPA_PLATFORM=linuxfb|"
     )
@@ -639,6 +640,22 @@ terminal_conversions() {
         check "$args: ${prompt:-no prompt} on standard error, status $want" \
             test "$(cat "$dir/err")" = "$prompt" -a "$status" -eq "$want"
     done
+}
+
+# A conversion in the terminal ended by SIGTERM while it types (130000 characters,
+# each one refused, take a good part of a second) ends as the signal does by
+# default, never with status 0 as though it had printed the fields.
+terminal_conversion_terminated() {
+    local text
+    text=$(head -c 130000 /dev/zero | tr '\0' x)
+    env -u DISPLAY -u WAYLAND_DISPLAY --default-signal=TERM "$converter" -d "$text" >/dev/null 2>&1 &
+    local converting=$!
+    sleep 0.1
+    kill -TERM "$converting"
+    wait "$converting"
+    status=$?
+    check "SIGTERM during a conversion in the terminal: not status 0 (status $status)" \
+        test "$status" -ne 0
 }
 
 # The option names of the manual page's OPTIONS section are those --help gives, and
@@ -704,6 +721,7 @@ display_argument_centres() {
 command_line_checks() {
     command_line_answers
     terminal_conversions
+    terminal_conversion_terminated
     manual_matches_help
     display_argument_centres
 }

@@ -769,6 +769,55 @@ private slots:
         VerifyInStep();
     }
 
+    // The box is made wide enough for its title, and still grows or wraps for its
+    // text: every prompt's text shows whole in the label, in the desktop's font as in a
+    // larger one.
+    void eachPromptShowsItsWholeText_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("pointSize");
+        for (const int size : {0, 18}) {
+            const QByteArray at = size ? " at 18 pt" : "";
+            QTest::newRow("a in Decimal" + at) << "Text1"
+                                               << "a" << size;
+            QTest::newRow("G in Hexa" + at) << "Text2"
+                                            << "G" << size;
+            QTest::newRow("2 in Binary" + at) << "Text3"
+                                              << "2" << size;
+        }
+    }
+    void eachPromptShowsItsWholeText()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(int, pointSize);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        if (pointSize > 0) {
+            QFont larger = before;
+            larger.setPointSize(pointSize);
+            QApplication::setFont(larger);
+        }
+        BoxAnswerer answerer;
+        QStringList cut;
+        answerer.holdOpen = [&cut] {
+            const auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            const auto *label = box->findChild<QLabel *>("qt_msgbox_label");
+            const QRect room = label->contentsRect();
+            const QRect needed =
+                QFontMetrics(label->font())
+                    .boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                                  label->wordWrap() ? Qt::TextWordWrap : 0, label->text());
+            if (needed.width() > room.width() || needed.height() > room.height())
+                cut << label->text();
+            return false;
+        };
+        QTest::keyClicks(window->findChild<QLineEdit *>(field), typed);
+        QCOMPARE(answerer.prompts.size(), 1);
+        QCOMPARE(cut, QStringList());
+    }
+
     void aRejectedCharacterShowsTheAttentionBox()
     {
         BoxAnswerer answerer;

@@ -1,10 +1,12 @@
 #include "window/command_line.h"
 
 #include "terminal/terminal.h"
+#include "window/termination.h"
 
 #include <QCommandLineParser>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <iostream>
@@ -94,6 +96,33 @@ QString HelpText(const QCommandLineParser &parser)
     return help + line + '\n';
 }
 
+// Qt takes the value of its options from the next argument; only -style and
+// -stylesheet take it after '=' as well. Qt passes over another option so written,
+// and would open the window as if it had not been given. Gives the first such one.
+std::optional<QString> QtOptionWithEquals(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        QStringView argument = arguments.at(i);
+        if (argument == u"--")
+            break;
+        if (!argument.startsWith('-'))
+            continue;
+        argument = argument.mid(argument.startsWith(u"--") ? 2 : 1);
+        const qsizetype equals = argument.indexOf('=');
+        const QStringView name = equals < 0 ? argument : argument.left(equals);
+        const auto *qt =
+            std::find_if(kQtOptions.begin(), kQtOptions.end(),
+                         [name](const QtOption &o) { return name == QLatin1String(o.name); });
+        if (qt == kQtOptions.end() || !qt->value)
+            continue;
+        if (equals < 0)
+            ++i; // its value, whatever it looks like
+        else if (name != u"style" && name != u"stylesheet")
+            return arguments.at(i).left(arguments.at(i).indexOf('='));
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<int> AnswerWithoutWindow(int argc, char **argv)
@@ -150,8 +179,13 @@ std::optional<int> AnswerWithoutWindow(int argc, char **argv)
     }
     if (values > 1)
         return Refuse("only one of --decimal, --hexadecimal and --binary, and only once");
-    if (!asked)
+    if (!asked) {
+        if (const std::optional<QString> option = QtOptionWithEquals(arguments))
+            return Refuse(QString("Qt takes the value of %1 as the next argument, not after '='")
+                              .arg(*option));
         return std::nullopt;
+    }
+    LeaveTerminationSignalsToDefault();
     const QList<uint> codes = parser.value(asked->option).toUcs4();
     return ConvertInTerminal(asked->field, Text(codes.begin(), codes.end()), std::cout, std::cerr);
 }

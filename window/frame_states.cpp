@@ -3,10 +3,10 @@
 #include "window/x11.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QWidget>
@@ -152,17 +152,19 @@ void KeepOutOfTaskbarWhileShown(QWidget &window)
 
 void FitAttentionFrame(QMessageBox &box)
 {
-    // The box sizes itself to its text as it is shown, and at least to the label's
+    // The box sizes itself to its text as it is shown, and at least to its layout's
     // minimum width; its own guess of the title's width counts too little for the
-    // frame's buttons.
+    // frame's buttons. The room is asked for by the button row, which spans the box:
+    // a minimum width on the label would replace the width of its text in the box's
+    // measure, and a longer text would then be cut instead of widening or wrapping.
     QFont titleFont = QApplication::font();
     titleFont.setBold(true);
     titleFont.setPixelSize(std::max(QFontInfo(titleFont).pixelSize(), kFrameTitlePixels));
     const int title = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle());
-    auto *label = box.findChild<QLabel *>("qt_msgbox_label");
-    if (label && box.layout()) {
+    auto *buttons = box.findChild<QDialogButtonBox *>("qt_msgbox_buttonbox");
+    if (buttons && box.layout()) {
         const QMargins margins = box.layout()->contentsMargins();
-        label->setMinimumWidth(title + kFrameButtonsRoom - margins.left() - margins.right());
+        buttons->setMinimumWidth(title + kFrameButtonsRoom - margins.left() - margins.right());
     }
     box.winId();
     HoldToFixedFrame(box);

@@ -53,6 +53,18 @@ void EndOnTerminationSignals()
     }
 }
 
+void LeaveTerminationSignalsToDefault()
+{
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction current = {};
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == OnTerminationSignal)
+            sigaction(signal, &action, nullptr);
+    }
+}
+
 void QuitOnTerminationSignals(QObject &owner)
 {
     EndOnTerminationSignals();
