@@ -718,10 +718,24 @@ display_argument_centres() {
     check "-display $second: SIGTERM ends it with status 0" test "$status" -eq 0
 }
 
+# An answer that cannot be written (a full disk) is no success, and says so.
+unwritable_answers() {
+    local args err
+    for args in "--help" "--version" "-d 255"; do
+        # shellcheck disable=SC2086 # the arguments are words
+        err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 10 "$converter" $args \
+            2>&1 >/dev/full)
+        status=$?
+        check "$args to a full disk: status 1, one line that says so" \
+            test "$status" -eq 1 -a "$(wc -l <<<"$err")" -eq 1 -a "${err/cannot write/}" != "$err"
+    done
+}
+
 command_line_checks() {
     command_line_answers
     terminal_conversions
     terminal_conversion_terminated
+    unwritable_answers
     manual_matches_help
     display_argument_centres
 }

@@ -59,6 +59,16 @@ int Print(std::FILE *stream, const QString &text)
     return std::fflush(stream) == 0 && written ? 0 : 1;
 }
 
+// The answer to --help or --version; one that cannot be written (a full disk) is said
+// so, not left as a bare status.
+int PrintAnswer(const QString &text)
+{
+    if (Print(stdout, text) == 0)
+        return 0;
+    Print(stderr, QString("%1: cannot write the answer to standard output\n").arg(kProgram));
+    return 1;
+}
+
 // One line, whatever the arguments it quotes hold: no control character of theirs
 // reaches the terminal.
 int Refuse(QString why)
@@ -166,9 +176,9 @@ std::optional<int> AnswerWithoutWindow(int argc, char **argv)
         return Refuse(
             QString("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     if (parser.isSet(help))
-        return Print(stdout, HelpText(parser));
+        return PrintAnswer(HelpText(parser));
     if (parser.isSet(version))
-        return Print(stdout, QString("%1 %2\n").arg(kProgram, CONVERTER_VERSION));
+        return PrintAnswer(QString("%1 %2\n").arg(kProgram, CONVERTER_VERSION));
 
     const Conversion *asked = nullptr;
     qsizetype values = 0;
