@@ -141,12 +141,19 @@ prompt_then_sigterm() {
     check "SIGTERM exit status 0" test "$status" -eq 0
 }
 
+# A display number from 68 up with no X server on it.
+free_display_number() {
+    local free=68
+    while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
+    echo "$free"
+}
+
 # Every display that cannot be opened: one line on standard error that names what is
 # wrong, nothing on standard output, status 1, and no core file (the limit is lifted,
 # so that an abort would leave one here).
 bad_displays() {
-    local free=68
-    while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
+    local free
+    free=$(free_display_number)
     local rows=(
         "DISPLAY=:$free, no server there|DISPLAY|DISPLAY=:$free"
         "DISPLAY=garbage|DISPLAY|DISPLAY=garbage"
@@ -582,8 +589,8 @@ without_display() {
 }
 
 command_line_answers() {
-    local free=68
-    while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
+    local free
+    free=$(free_display_number)
     # NAME|STATUS|FIRST LINE ON STANDARD OUTPUT (a pattern; empty: no output)|WHAT THE
     # ONE LINE ON STANDARD ERROR HOLDS (empty: no line)|SETTINGS|ARGUMENTS
     local rows=(
