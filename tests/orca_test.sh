@@ -57,16 +57,29 @@ log=$ORCA_TEST_SCRATCH/orca.log
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 pids+=($!)
 gsettings set org.gnome.desktop.a11y.applications screen-reader-enabled true
-orca --disable=speech --disable=braille --debug-file="$log" >/dev/null 2>&1 &
-pids+=($!)
+# Orca will not start while another Orca of the same user runs, in any session (the
+# user's own screen reader, or this test run from another build): wait for that one a
+# while, and then say why nothing was checked.
+for _ in $(seq 600); do
+    pgrep -u "$(id -u)" -x orca >/dev/null || break
+    sleep 0.1
+done
+if pgrep -u "$(id -u)" -x orca >/dev/null; then
+    echo "not checked: another Orca runs for this user (pid $(pgrep -u "$(id -u)" -x orca | head -n 1))"
+    finish
+fi
+orca --disable=speech --disable=braille --debug-file="$log" >"$ORCA_TEST_SCRATCH/orca.out" 2>&1 &
+orca=$!
+pids+=("$orca")
 disown # Orca may need to be killed at the end; that is no news
 # A few seconds alone; far longer on a machine busy with other tests.
 for _ in $(seq 900); do
     grep -q 'ORCA: Startup complete' "$log" 2>/dev/null && break
+    kill -0 "$orca" 2>/dev/null || break
     sleep 0.05
 done
 check "Orca starts" grep -q 'ORCA: Startup complete' "$log" || {
-    tail -n 20 "$log" 2>/dev/null
+    tail -n 5 "$log" "$ORCA_TEST_SCRATCH/orca.out" 2>/dev/null
     finish
 }
 
