@@ -141,6 +141,21 @@ prompt_then_sigterm() {
     check "SIGTERM exit status 0" test "$status" -eq 0
 }
 
+# start_weston CHECK ARGS...: starts weston on $WAYLAND_DISPLAY in $XDG_RUNTIME_DIR with
+# ARGS, stops it at the end, and waits for its socket; the check CHECK says it came up.
+start_weston() {
+    local name=$1
+    shift
+    weston --socket="$WAYLAND_DISPLAY" --use-pixman --no-config --idle-time=0 "$@" \
+        --log="$scratch/weston.log" 2>/dev/null &
+    cleanup+=("kill $!")
+    for _ in $(seq 100); do
+        [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
+        sleep 0.05
+    done
+    check "$name" test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || { tail "$scratch/weston.log"; finish; }
+}
+
 # A display number from 68 up with no X server on it.
 free_display_number() {
     local free=68
@@ -497,16 +512,7 @@ wayland_session() {
     runtime=$(mktemp -d -p "$scratch") # weston wants its runtime directory private
     export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=converter-smoke QT_QPA_PLATFORM=wayland
     unset DISPLAY
-    weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --use-pixman \
-        --width=1024 --height=768 --no-config --idle-time=0 --debug \
-        --log="$scratch/weston.log" 2>/dev/null &
-    local compositor=$!
-    cleanup+=("kill $compositor")
-    for _ in $(seq 100); do
-        [ -S "$runtime/$WAYLAND_DISPLAY" ] && break
-        sleep 0.05
-    done
-    check "weston runs" test -S "$runtime/$WAYLAND_DISPLAY" || { tail "$scratch/weston.log"; finish; }
+    start_weston "weston runs" --backend=headless-backend.so --width=1024 --height=768 --debug
     # Qt serves the accessibility bus only when it exists as the program starts.
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
         org.a11y.Bus.GetAddress >/dev/null
@@ -758,16 +764,7 @@ weston_x11_session() {
     local runtime width=1000 height=700
     runtime=$(mktemp -d -p "$scratch")
     export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=converter-pointer QT_QPA_PLATFORM=wayland
-    weston --backend=x11-backend.so --socket="$WAYLAND_DISPLAY" --use-pixman \
-        --width="$width" --height="$height" --no-config --idle-time=0 \
-        --log="$scratch/weston.log" 2>/dev/null &
-    local compositor=$!
-    cleanup+=("kill $compositor")
-    for _ in $(seq 100); do
-        [ -S "$runtime/$WAYLAND_DISPLAY" ] && break
-        sleep 0.05
-    done
-    check "weston runs on X11" test -S "$runtime/$WAYLAND_DISPLAY" || { tail "$scratch/weston.log"; finish; }
+    start_weston "weston runs on X11" --backend=x11-backend.so --width="$width" --height="$height"
     local log=$scratch/weston-x11.log
     # In a sanitizer build, without LeakSanitizer: at exit Qt's Wayland plugin leaves
     # its keyboard's state (libxkbcommon) and allocations in the EGL driver that it
