@@ -1338,6 +1338,14 @@ private slots:
         QTest::newRow("1234, Home, Delete twice, undo") << "Text1"
             << QStringList{"type 1234", "key Home", "key Delete", "key Delete", "undo", "undo"}
             << QStringList{};
+        QTest::newRow("123, Ctrl+Backspace, undo, redo") << "Text1"
+            << QStringList{"type 123", "key Ctrl+Backspace", "undo", "redo"} << QStringList{};
+        QTest::newRow("123, Home, Ctrl+Delete, undo, redo") << "Text1"
+            << QStringList{"type 123", "key Home", "key Ctrl+Delete", "undo", "redo"}
+            << QStringList{};
+        QTest::newRow("1234, Left, Ctrl+K, undo") << "Text1"
+            << QStringList{"type 1234", "key Left", "key Left", "key Ctrl+K", "undo"}
+            << QStringList{};
         QTest::newRow("123, Ctrl+A, Backspace, 4, undo, redo") << "Text2"
             << QStringList{"type 123", "key Ctrl+A", "key Backspace", "type 4", "undo", "redo"}
             << QStringList{};

@@ -62,9 +62,15 @@ EditCapture::Expected EditCapture::ForKey(const QKeyEvent &key) const
     if (key.matches(QKeySequence::Cut))
         return deleting(Expected::Side::Replaced, kRemovesSelection);
     // The word and line deletions select what they delete first.
-    if (key.matches(QKeySequence::DeleteStartOfWord))
+    if (key.matches(QKeySequence::DeleteStartOfWord)) {
+        expected.selectsWord = !selected;
         return deleting(Expected::Side::BeforeCaret, kRemovesSelection);
-    if (key.matches(QKeySequence::DeleteEndOfWord) || key.matches(QKeySequence::DeleteEndOfLine))
+    }
+    if (key.matches(QKeySequence::DeleteEndOfWord)) {
+        expected.selectsWord = !selected;
+        return deleting(Expected::Side::AfterCaret, kRemovesSelection);
+    }
+    if (key.matches(QKeySequence::DeleteEndOfLine))
         return deleting(Expected::Side::AfterCaret, kRemovesSelection);
     if (key.matches(QKeySequence::DeleteCompleteLine)) {
         expected.start = 0;
@@ -147,6 +153,11 @@ void EditCapture::Changed(const QString &after)
         change.before = expected.before;
         change.replaced = std::pair(start, end);
         change.selection = expected.selection;
+        if (expected.selectsWord) {
+            // From the caret to the far end of the word: undo selects it as the widget did.
+            const int caret = expected.selection.cursor;
+            change.selection = {caret == start ? end : start, caret};
+        }
         change.grouping = expected.grouping;
         change.grouping.opens = change.grouping.opens || m_moved;
     }

@@ -48,6 +48,8 @@ private:
         int end = 0;
         Side side = Side::Replaced;
         Grouping grouping;
+        // The widget selects the deleted word first, and its undo puts that selection back.
+        bool selectsWord = false;
     };
 
     Expected OverSelection(Grouping grouping) const;
