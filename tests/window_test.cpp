@@ -243,6 +243,14 @@ int Count(const QImage &image, const QColor &colour)
     return count;
 }
 
+// Waits up to five seconds for the focus to reach the widget; the caller's QCOMPARE
+// then says where it is. (QTRY_COMPARE does both, but from Qt 6.8 on its expansion
+// narrows the timeout to an int, which -Wconversion rejects.)
+void WaitForFocus(const QWidget *widget)
+{
+    static_cast<void>(QTest::qWaitFor([widget] { return QApplication::focusWidget() == widget; }));
+}
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -271,7 +279,8 @@ private:
     {
         edit->activateWindow();
         edit->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        WaitForFocus(edit);
+        QCOMPARE(QApplication::focusWidget(), edit);
     }
     // The undo or redo action bound to a field, as its menu shows it.
     static QAction *Action(QLineEdit *edit, const QString &name)
@@ -570,7 +579,7 @@ private slots:
             QVERIFY2(DotStandsClear(Label("Label1")->font(), ratio),
                      qPrintable(QString::number(ratio)));
 
-        QLabel *banner = Label("Label4");
+        const QLabel *banner = Label("Label4");
         for (const QString &text :
              {ToQString(StartBanner()), ToQString(ContactLine()), ToQString(Text(kGreeting))}) {
             const QRect needed =
@@ -692,7 +701,8 @@ private slots:
 
     void startFocusAndTabOrder()
     {
-        QTRY_COMPARE(QApplication::focusWidget(), Field("Text1"));
+        WaitForFocus(Field("Text1"));
+        QCOMPARE(QApplication::focusWidget(), Field("Text1"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), Field("Text2"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -828,7 +838,8 @@ private slots:
         QCOMPARE(answerer.icons, QList<QMessageBox::Icon>{QMessageBox::NoIcon});
         QCOMPARE(Field("Text1")->text(), QString("12"));
         // The box belonged to the window and gave the focus back to the field.
-        QTRY_COMPARE(QApplication::focusWidget(), Field("Text1"));
+        WaitForFocus(Field("Text1"));
+        QCOMPARE(QApplication::focusWidget(), Field("Text1"));
         VerifyInStep();
     }
 
@@ -1005,7 +1016,7 @@ private slots:
 
     void bannerAlternatesEveryFourSeconds()
     {
-        QLabel *banner = Label("Label4");
+        const QLabel *banner = Label("Label4");
         QCOMPARE(banner->text(), QString("Email at : valtry@example.com"));
         Wait(0.001);
         QCOMPARE(banner->text(), kGreetingText);
@@ -1023,7 +1034,7 @@ private slots:
     // box is open.
     void bannerKeepsItsRhythmWhileTheFieldsAreUsed()
     {
-        QLabel *banner = Label("Label4");
+        const QLabel *banner = Label("Label4");
         Wait(0.001);
         Convert("Text1", "16");
         QCOMPARE(Field("Text2")->text(), QString("10"));

@@ -2,6 +2,7 @@
 // WM_DELETE_WINDOW message. Usage: wm_close WINDOW_ID
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@ xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
 
 } // namespace
 
+// cppcheck-suppress constParameter ; main's own signature
 int main(int argc, char *argv[])
 {
     if (argc != 2) {
