@@ -105,6 +105,7 @@ void Set(const char *name, const char *value)
     words.insert(words.end(), row.arguments.begin(), row.arguments.end());
     std::vector<char *> argv;
     argv.reserve(words.size());
+    // cppcheck-suppress constVariableReference ; data() hands out a writable pointer
     for (std::string &word : words)
         argv.push_back(word.data());
     ExitCleanlyWithoutDisplay(static_cast<int>(argv.size()), argv.data());

@@ -7,7 +7,7 @@
 // The standard library's own formatting, as the oracle for every conversion.
 inline std::string InBase(std::uint64_t value, int base)
 {
-    char buffer[72];
+    char buffer[72]{};
     std::string digits(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, base).ptr);
     for (char &c : digits)
         c = static_cast<char>(c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c);

@@ -47,6 +47,11 @@ void Announcer::Announce(QWidget & /*about*/, const QString &message)
     m_notice->show();
 }
 
+QWidget &Announcer::Notice() const
+{
+    return *m_notice;
+}
+
 #else
 
 Announcer::Announcer(QWidget & /*window*/) {}

@@ -20,10 +20,7 @@ public:
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     // The notification, for tests.
-    QWidget &Notice() const
-    {
-        return *m_notice;
-    }
+    QWidget &Notice() const;
 
 private:
     QWidget *m_notice; // the window's child

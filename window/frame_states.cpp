@@ -138,7 +138,7 @@ void HoldToFixedFrame(QWidget &window)
 void KeepOutOfTaskbarWhileShown(QWidget &window)
 {
     KeepOutOfTaskbar(window);
-    QWindow *handle = window.windowHandle();
+    const QWindow *handle = window.windowHandle();
     if (!handle || !X11Connection())
         return;
     QObject::connect(handle, &QWindow::windowStateChanged, &window,
