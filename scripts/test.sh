@@ -23,7 +23,8 @@ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCONVERTER_SANITIZE=ON \
 cmake --build build/asan -j "$jobs"
 
 echo "== static checks"
-bash scripts/lint.sh build/test 2>&1 | grep -v -E '^[0-9]+ warnings generated\.$'
+bash scripts/lint.sh build/test 2>&1 |
+    grep -v -E '^([0-9]+ warnings generated\.|\[[0-9]+/[0-9]+\]\[.*\] clang-tidy.*|)$'
 desktop-file-validate packaging/com.example.OxbrinConverter.desktop
 appstreamcli validate --no-net packaging/com.example.OxbrinConverter.metainfo.xml
 echo "== fuzzing: ${FUZZ_RUNS:-100000} runs with a fixed seed"
@@ -49,8 +50,16 @@ if [ "${CI:-}" = true ] || [ "${INSTALL_CHECK:-}" = 1 ]; then
     echo "lintian --pedantic -I: ${tags:-no tags}"
     unpacked=$(mktemp -d)
     dpkg-deb -x "$deb" "$unpacked"
-    # Control-flow protection is not among Debian 12's default flags.
-    hardening-check --nocfprotection "$unpacked/usr/bin/oxbrin-converter"
+    # The build has control-flow protection where this release's Debian flags have it
+    # (from Debian 13 on), and branch protection is an arm64 feature.
+    hardening=()
+    [[ " $(dpkg-buildflags --get CXXFLAGS) " == *" -fcf-protection"* ]] ||
+        hardening+=(--nocfprotection)
+    if [ "$(dpkg --print-architecture)" != arm64 ] &&
+        [[ $(hardening-check --help 2>&1) == *--nobranchprotection* ]]; then
+        hardening+=(--nobranchprotection)
+    fi
+    hardening-check "${hardening[@]}" "$unpacked/usr/bin/oxbrin-converter"
     rm -rf "$unpacked"
 
     echo "== the installed package"
