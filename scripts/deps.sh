@@ -19,3 +19,11 @@ install_missing() {
 # What building and running the program needs.
 BUILD_PACKAGES=(g++ make cmake pkgconf libicu-dev qt6-base-dev qt6-base-private-dev qt6-qpa-plugins
     qt6-wayland libgl-dev libxcb1-dev fontconfig fonts-dejavu-core)
+
+# What the test command needs besides (scripts/test.sh), and under CI for the
+# package checks.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils imagemagick clang
+    libclang-rt-dev clang-format clang-tidy cppcheck desktop-file-utils appstream dpkg-dev openbox
+    weston dbus-daemon dbus-bin at-spi2-core python3-pyatspi strace help2man qt6-gtk-platformtheme
+    orca libglib2.0-bin dconf-gsettings-backend)
+PACKAGE_CHECK_PACKAGES=(lintian devscripts reuse)

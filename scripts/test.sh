@@ -8,11 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-install_missing "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip \
-    x11-utils imagemagick clang libclang-rt-dev clang-format clang-tidy cppcheck \
-    desktop-file-utils appstream dpkg-dev openbox weston dbus-daemon dbus-bin at-spi2-core \
-    python3-pyatspi strace help2man qt6-gtk-platformtheme orca \
-    libglib2.0-bin dconf-gsettings-backend
+install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 jobs=$(nproc)
 
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONVERTER_WERROR=ON \
@@ -32,7 +28,7 @@ bash scripts/fuzz.sh "${FUZZ_RUNS:-100000}"
 
 if [ "${CI:-}" = true ] || [ "${INSTALL_CHECK:-}" = 1 ]; then
     echo "== the package"
-    install_missing lintian devscripts reuse
+    install_missing "${PACKAGE_CHECK_PACKAGES[@]}"
     sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     rm -f build/test/*.deb
