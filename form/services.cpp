@@ -119,7 +119,7 @@ Text RealText(double value)
     // Fixed notation writes the whole part of any finite double in full, and its
     // shortest form reads back as the same value.
     std::array<char, 400> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+    const auto result = std::to_chars(buffer.data(), std::to_address(buffer.end()), value,
                                       std::chars_format::fixed);
     return FromAscii(std::string_view(buffer.data(), result.ptr));
 }
