@@ -13,6 +13,9 @@
 #        or through sudo)
 # RELEASE_TEST_DIR: where the chroot is made (default /var/tmp); it is removed at
 #   the end unless RELEASE_TEST_KEEP=1.
+# RELEASE_TEST_RECOMMENDS=1 installs the packages with Debian's recommended ones
+#   (Mesa, GTK themes and more), as on a desktop machine; by default they are left
+#   out, as the test command itself leaves them out.
 # RELEASE_TEST_CACHE: where downloaded packages are kept between runs (default
 #   /var/cache/oxbrin-release-test).
 set -euo pipefail
@@ -31,7 +34,8 @@ if [ -n "${RELEASE_TEST_INSIDE:-}" ]; then
 fi
 if [ "$(id -u)" -ne 0 ]; then
     exec sudo RELEASE_TEST_DIR="${RELEASE_TEST_DIR:-}" RELEASE_TEST_KEEP="${RELEASE_TEST_KEEP:-}" \
-        RELEASE_TEST_CACHE="${RELEASE_TEST_CACHE:-}" bash "$0" "$@"
+        RELEASE_TEST_CACHE="${RELEASE_TEST_CACHE:-}" \
+        RELEASE_TEST_RECOMMENDS="${RELEASE_TEST_RECOMMENDS:-}" bash "$0" "$@"
 fi
 . scripts/deps.sh
 install_missing debootstrap git util-linux iproute2
@@ -133,9 +137,12 @@ inside() {
 
 # The test command installs what it needs, but in its own network namespace it has
 # no network: everything it would install comes first.
-echo "release-test: installing the build and test packages"
-if ! inside "apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
-        --no-install-recommends git ${BUILD_PACKAGES[*]} ${TEST_PACKAGES[*]} \
+recommends=--no-install-recommends
+[ "${RELEASE_TEST_RECOMMENDS:-}" != 1 ] || recommends=--install-recommends
+echo "release-test: installing the build and test packages ($recommends)"
+if ! inside "mkdir -p /var/cache/apt/archives/partial &&
+        chown _apt /var/cache/apt/archives/partial && apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+        $recommends git ${BUILD_PACKAGES[*]} ${TEST_PACKAGES[*]} \
         ${PACKAGE_CHECK_PACKAGES[*]}" >>"$log" 2>&1; then
     tail -n 20 "$log"
     echo "release-test: installing packages on $release failed" >&2
