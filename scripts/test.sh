@@ -46,11 +46,11 @@ if [ "${CI:-}" = true ] || [ "${INSTALL_CHECK:-}" = 1 ]; then
     echo "lintian --pedantic -I: ${tags:-no tags}"
     unpacked=$(mktemp -d)
     dpkg-deb -x "$deb" "$unpacked"
-    # The build has control-flow protection where this release's Debian flags have it
-    # (from Debian 13 on), and branch protection is an arm64 feature.
-    hardening=()
-    [[ " $(dpkg-buildflags --get CXXFLAGS) " == *" -fcf-protection"* ]] ||
-        hardening+=(--nocfprotection)
+    # Control-flow protection is not among Debian 12's default flags, and Debian 13's
+    # C start files lack the mark of it, so no program built there has it. Branch
+    # protection is an arm64 feature, which Debian 13's hardening-check asks of every
+    # program.
+    hardening=(--nocfprotection)
     if [ "$(dpkg --print-architecture)" != arm64 ] &&
         [[ $(hardening-check --help 2>&1) == *--nobranchprotection* ]]; then
         hardening+=(--nobranchprotection)
