@@ -20,6 +20,8 @@
 #            pointer and a keyboard: Qt draws the frame there, and a click on its
 #            maximize button, on the window and on the attention box, leaves both at
 #            their size and the program running.
+# Exit status 0 when every check passed, 1 when one failed, and 77 (skipped) when a
+# check could not run for want of what it needs; under CI (CI=true) that fails too.
 # Usage: smoke_test.sh CONVERTER WM_CLOSE SCREENSHOT
 set -uo pipefail
 converter=$(readlink -f "$1") wm_close=$(readlink -f "$2") screenshot=$3
@@ -35,14 +37,25 @@ check() { # check NAME COMMAND...
     fi
 }
 not_checked() { echo "not checked: $1"; }
+# cannot_check WHAT: a check that could not run, for want of what it needs.
+missing=()
+cannot_check() { echo "not checked: $1"; missing+=("$1"); }
 cleanup=()
 finish() {
     [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
     local step
     for step in "${cleanup[@]}"; do eval "$step"; done
+    if [ ${#missing[@]} -gt 0 ] && [ "${CI:-}" = true ]; then
+        failed=$((failed + ${#missing[@]}))
+        echo "FAILED: not checked under CI: $(printf '%s; ' "${missing[@]}")"
+    fi
     echo "$session: $passed passed, $failed failed"
-    [ "$failed" -eq 0 ]
-    exit
+    [ "$failed" -eq 0 ] || exit 1
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "$session: skipped, for what could not be checked"
+        exit 77
+    fi
+    exit 0
 }
 scratch=$(mktemp -d)
 cleanup+=("rm -rf '$scratch'")
@@ -522,8 +535,7 @@ shown_whole() {
 
 wayland_session() {
     if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-        echo "the Wayland session needs a D-Bus session: run it under dbus-run-session"
-        failed=$((failed + 1))
+        cannot_check "the Wayland session (it needs a D-Bus session: run it under dbus-run-session)"
         finish
     fi
     local runtime
@@ -634,7 +646,7 @@ command_line_answers() {
     for row in "${rows[@]}"; do
         IFS='|' read -r name want first named settings args <<<"$row"
         if [[ $name == *linuxfb* ]] && [ -e /dev/fb0 ]; then
-            not_checked "$name (this machine has a framebuffer)"
+            cannot_check "$name (this machine has a framebuffer)"
             continue
         fi
         # shellcheck disable=SC2086 # the arguments are words
@@ -707,7 +719,7 @@ manual_matches_help() {
     check "each of the program's options headed in the manual as in --help${missing:+ (missing: ${missing[*]})}" \
         test ${#missing[@]} -eq 0
     # As a distribution's build would make a page, on a machine with no display.
-    command -v help2man >/dev/null || { not_checked "help2man (not installed)"; return; }
+    command -v help2man >/dev/null || { cannot_check "help2man (not installed)"; return; }
     local page
     page=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 help2man --no-info -N "$converter" 2>&1)
     check "help2man makes a page with no display, --decimal among its options" \
