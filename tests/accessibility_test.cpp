@@ -44,6 +44,39 @@ protected:
         return false;
     }
 };
+#else
+// What a screen reader is told to say: the message of each announcement and the object
+// it is sent from. Offscreen there is no accessibility bridge; an update handler, which
+// Qt calls in the bridge's place, sees each event.
+class AnnouncementWatcher final {
+public:
+    AnnouncementWatcher() : m_previous(QAccessible::installUpdateHandler(&Record))
+    {
+        current = this;
+    }
+    ~AnnouncementWatcher()
+    {
+        QAccessible::installUpdateHandler(m_previous);
+        current = nullptr;
+    }
+    AnnouncementWatcher(const AnnouncementWatcher &) = delete;
+    AnnouncementWatcher &operator=(const AnnouncementWatcher &) = delete;
+
+    QStringList said;
+    QList<const QObject *> from;
+
+private:
+    static inline AnnouncementWatcher *current = nullptr;
+    QAccessible::UpdateHandler m_previous;
+
+    static void Record(QAccessibleEvent *event)
+    {
+        if (current == nullptr || event->type() != QAccessible::Announcement)
+            return;
+        current->said << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+        current->from << event->object();
+    }
+};
 #endif
 
 // The text that Orca 43 reads as a field's line: it walks the attribute runs from the
@@ -119,15 +152,16 @@ private slots:
     // stays, and nothing shows on the screen that was not there without it.
     void enterAnnouncesTheResults()
     {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        QSKIP("Qt's announcements reach only an active accessibility bridge");
-#else
         QFETCH(QString, field);
         QFETCH(QString, keys);
         QFETCH(QString, said);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         auto *notice = session->window.findChild<QWidget *>("Announcement");
         QVERIFY(notice);
         const NoticeWatcher watcher(*notice);
+#else
+        const AnnouncementWatcher watcher;
+#endif
         QLineEdit *edit = Field(field);
         edit->setFocus();
         QTest::keyClicks(edit, keys);
@@ -141,11 +175,18 @@ private slots:
         QCOMPARE(watcher.said.size(), said.isEmpty() ? 0 : 2);
         QCOMPARE(watcher.said.value(1), said.isEmpty() ? QString() : said);
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         QVERIFY(notice->size().isEmpty());
         QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
         const QImage shown = Grab();
         notice->hide();
         QCOMPARE(Grab(), shown);
+#else
+        // Said from the field the number was entered in, and nothing added to the window.
+        QCOMPARE(watcher.from.size(), watcher.said.size());
+        QVERIFY(std::all_of(watcher.from.begin(), watcher.from.end(),
+                            [edit](const QObject *from) { return from == edit; }));
+        QVERIFY(!session->window.findChild<QWidget *>("Announcement"));
 #endif
     }
 

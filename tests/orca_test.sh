@@ -4,10 +4,14 @@
 # Enter (both results, and the focus stays), a letter (the attention box: its title,
 # its prompt and its button), OK (the decimal field again, with its whole text), Tab
 # (the hexadecimal field with its whole selection), and Tab, 1 and Enter in the
-# binary field ("incalculable !"). Orca runs with speech and braille off; what it
-# would say is read from its debug log, one "SPEECH OUTPUT" line an utterance.
+# binary field ("incalculable !"). Orca speaks, but to no speech server (its speech
+# goes nowhere, and nothing is left out); braille is off. What it says is read from
+# its debug log, one "SPEECH OUTPUT" line an utterance; the expectations name what
+# must be heard, in the words that Orca 43, 48 and 51 all use.
 # Run it inside xvfb-run. It starts a session bus of its own, the accessibility bus
 # and Orca, with settings of their own (none of the user's, and none left behind).
+# Exit status 0 when every check passed, 1 when one failed, and 77 (skipped) when the
+# checks could not run; under CI (CI=true) that is a failure too.
 # Usage: orca_test.sh CONVERTER
 set -uo pipefail
 if [ -z "${ORCA_TEST_SCRATCH:-}" ]; then
@@ -17,11 +21,6 @@ if [ -z "${ORCA_TEST_SCRATCH:-}" ]; then
         XDG_CONFIG_HOME=$ORCA_TEST_SCRATCH/config XDG_DATA_HOME=$ORCA_TEST_SCRATCH/data \
         XDG_CACHE_HOME=$ORCA_TEST_SCRATCH/cache
     mkdir -m 700 "$XDG_RUNTIME_DIR"
-    # Orca writes its debug log through a buffer; a line at a time, it can be read as
-    # the steps go.
-    mkdir -p "$XDG_DATA_HOME/orca"
-    echo 'import orca.debug; orca.debug.debugFile.reconfigure(line_buffering=True)' \
-        >"$XDG_DATA_HOME/orca/orca-customizations.py"
     dbus-run-session -- "$0" "$@" 2> >(grep -v 'dbus-daemon' >&2)
     status=$?
     rm -rf "$ORCA_TEST_SCRATCH"
@@ -47,6 +46,14 @@ finish() {
     done
     for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null; done
     wait 2>/dev/null
+    if [ -n "${skipped:-}" ] && [ "$failed" -eq 0 ]; then
+        if [ "${CI:-}" = true ]; then
+            echo "orca: FAILED: not checked under CI: $skipped"
+            exit 1
+        fi
+        echo "orca: skipped: $skipped"
+        exit 77
+    fi
     echo "orca: $passed passed, $failed failed"
     [ "$failed" -eq 0 ]
     exit
@@ -65,35 +72,55 @@ for _ in $(seq 600); do
     sleep 0.1
 done
 if pgrep -u "$(id -u)" -x orca >/dev/null; then
-    echo "not checked: another Orca runs for this user (pid $(pgrep -u "$(id -u)" -x orca | head -n 1))"
+    skipped="another Orca runs for this user (pid $(pgrep -u "$(id -u)" -x orca | head -n 1))"
     finish
 fi
-orca --disable=speech --disable=braille --debug-file="$log" >"$ORCA_TEST_SCRATCH/orca.out" 2>&1 &
+# Orca's speech goes to the speech dispatcher at an address of its own, where none
+# listens and none is started: Orca then says everything into its log alone. Its log
+# is written through a buffer, except to a terminal, where a line at a time can be
+# read as the steps go: it writes to one that script makes.
+export SPEECHD_ADDRESS=unix_socket:$ORCA_TEST_SCRATCH/speech-dispatcher.sock
+export SPEECHD_CMD=/bin/false
+script -q -f -e -c "orca --disable=braille --debug-file=/dev/stdout" /dev/null >"$log" 2>&1 &
 orca=$!
 pids+=("$orca")
 disown # Orca may need to be killed at the end; that is no news
-# A few seconds alone; far longer on a machine busy with other tests.
+# Orca is ready once it has said so and it listens to focus changes on the
+# accessibility bus. A few seconds alone; far longer on a machine busy with other tests.
+bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+    org.a11y.Bus.GetAddress | tr -d ' ')
+listens_to_focus() {
+    dbus-send --bus="$bus" --print-reply --dest=org.a11y.atspi.Registry \
+        /org/a11y/atspi/registry org.a11y.atspi.Registry.GetRegisteredEvents 2>/dev/null |
+        grep -q -i -E '"(object:state-?changed:focused|object:state-?changed:|object:|focus:)"'
+}
+ready() { grep -q "SPEECH OUTPUT: 'Screen reader on." "$log" 2>/dev/null && listens_to_focus; }
 for _ in $(seq 900); do
-    grep -q 'ORCA: Startup complete' "$log" 2>/dev/null && break
+    ready && break
     kill -0 "$orca" 2>/dev/null || break
     sleep 0.05
 done
-check "Orca starts" grep -q 'ORCA: Startup complete' "$log" || {
-    tail -n 5 "$log" "$ORCA_TEST_SCRATCH/orca.out" 2>/dev/null
+check "Orca starts: it says so, and listens to focus changes" ready || {
+    tail -n 5 "$log" 2>/dev/null
     finish
 }
 
 # The utterances logged from line $1 on, one a line.
 said_since() {
-    tail -n "+$1" "$log" | sed -n -E "s/^[0-9:.]+ - SPEECH OUTPUT: '(.*)' ?\{.*$/\1/p"
+    tail -n "+$1" "$log" | tr -d '\r' |
+        sed -n -E "s/^[0-9:.]+ - SPEECH OUTPUT: '(.*)' ?\{.*$/\1/p"
 }
-# Whether the lines of $1 hold the lines of $2, each within one line, in that order.
+# Whether the lines of $1 hold the lines of $2, each within one line, in that order
+# (the next one on the same line after it, or on a later line). Each line of $2 is an
+# extended regular expression.
 in_order() {
-    local rest=$1 want line
+    local rest=$1 want line text
     while IFS= read -r want; do
-        line=$(grep -n -F -m 1 -- "$want" <<<"$rest" | cut -d: -f1)
+        line=$(grep -n -E -m 1 -- "$want" <<<"$rest" | cut -d: -f1)
         [ -n "$line" ] || return 1
-        rest=$(tail -n "+$((line + 1))" <<<"$rest")
+        text=$(sed -n "${line}p" <<<"$rest")
+        [[ $text =~ $want ]]
+        rest=${text#*"${BASH_REMATCH[0]}"}$'\n'$(tail -n "+$((line + 1))" <<<"$rest")
     done <<<"$2"
 }
 # step NAME EXPECTED COMMAND...: runs the command, waits up to ten seconds for Orca
@@ -128,19 +155,22 @@ window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Oxbrin Converte
 check "the window appears" test -n "$window" || finish
 key() { xdotool key --delay 100 "$@"; }
 
-step "focus" $'decimal text.\nType an integer an press "Enter"...' xdotool windowfocus "$window"
+step "focus" $'decimal text\nType an integer an press "Enter"...' xdotool windowfocus "$window"
 step "2, 5, 5" $'2\n5\n5' key 2 5 5
-step "Enter" $'return\nnotification hexadecimal F F, binary 1 1 1 1 1 1 1 1' key Return
+# Before Qt 6.8 the results come as a notification, which Orca 43 names as such.
+step "Enter" $'return\nhexadecimal F F, binary 1 1 1 1 1 1 1 1' key Return
 check "Enter: the focus stays (no field is read)" \
-    test -z "$(grep -E ' text\.$' <<<"$said")"
-echo "Enter: the results $(ms_between "'return" "'notification") ms after the key's echo"
-step "x" $'alert ATTENTION PLEASE !!!\nPlease enter only numbers from 0 to 9 !!\nOK push button.' key x
-step "OK" $'decimal text.\n255.' key Return
+    test -z "$(grep -E ' text\.?$' <<<"$said")"
+echo "Enter: the results $(ms_between "'return" "hexadecimal F F") ms after the key's echo"
+# Orca 43 says "OK push button.", 48 "OK button.", 51 "OK button"; the same with the
+# fields' names ("decimal text." and "decimal text").
+step "x" $'alert ATTENTION PLEASE !!!\nPlease enter only numbers from 0 to 9 !!\nOK (push )?button' key x
+step "OK" $'decimal text\n^255\\.?$' key Return
 check "OK: the decimal field is read once with its whole text" \
-    test "$(grep -c -x -F '255.' <<<"$said")" -eq 1
-step "Tab" $'hexadecimal text.\nFF\nselected.' key Tab
+    test "$(grep -c -x -E '255\.?' <<<"$said")" -eq 1
+step "Tab" $'hexadecimal text\nFF\nselected' key Tab
 check "Tab: the selection is read whole" test -z "$(grep -x -F 'F' <<<"$said")"
-echo "Tab: the field $(ms_between "'tab" "'hexadecimal text.") ms after the key's echo"
-step "Tab, 1, Enter" $'binary text.\nnotification decimal 1, hexadecimal incalculable !' \
+echo "Tab: the field $(ms_between "'tab" "'hexadecimal text") ms after the key's echo"
+step "Tab, 1, Enter" $'binary text\ndecimal 1, hexadecimal incalculable !' \
     key Tab 1 Return
 finish

@@ -20,6 +20,8 @@
 #            pointer and a keyboard: Qt draws the frame there, and a click on its
 #            maximize button, on the window and on the attention box, leaves both at
 #            their size and the program running.
+# Exit status 0 when every check passed, 1 when one failed, and 77 (skipped) when a
+# check could not run for want of what it needs; under CI (CI=true) that fails too.
 # Usage: smoke_test.sh CONVERTER WM_CLOSE SCREENSHOT
 set -uo pipefail
 converter=$(readlink -f "$1") wm_close=$(readlink -f "$2") screenshot=$3
@@ -35,14 +37,25 @@ check() { # check NAME COMMAND...
     fi
 }
 not_checked() { echo "not checked: $1"; }
+# cannot_check WHAT: a check that could not run, for want of what it needs.
+missing=()
+cannot_check() { echo "not checked: $1"; missing+=("$1"); }
 cleanup=()
 finish() {
     [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
     local step
     for step in "${cleanup[@]}"; do eval "$step"; done
+    if [ ${#missing[@]} -gt 0 ] && [ "${CI:-}" = true ]; then
+        failed=$((failed + ${#missing[@]}))
+        echo "FAILED: not checked under CI: $(printf '%s; ' "${missing[@]}")"
+    fi
     echo "$session: $passed passed, $failed failed"
-    [ "$failed" -eq 0 ]
-    exit
+    [ "$failed" -eq 0 ] || exit 1
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "$session: skipped, for what could not be checked"
+        exit 77
+    fi
+    exit 0
 }
 scratch=$(mktemp -d)
 cleanup+=("rm -rf '$scratch'")
@@ -161,6 +174,25 @@ free_display_number() {
     local free=68
     while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
     echo "$free"
+}
+
+# The Wayland messages in a client's WAYLAND_DEBUG log, one a line, as
+# "-> xdg_toplevel@16.set_title(...)" for a request and "xdg_toplevel@16.configure(...)"
+# for an event: without the clock in front (which libwayland 1.26 writes as the time of
+# day) and the queue's name (1.23 on), and with every object written as interface@id
+# (1.23 writes interface#id).
+wayland_messages() {
+    sed -n -E -e 's/^\[ *[0-9:.]+\] +(\{[^}]*\} +)?//' -e 'T' \
+        -e 's/([A-Za-z_][A-Za-z_0-9]*)#([0-9]+)/\1@\2/g' -e 'p' "$1"
+}
+# The lines of a client's standard error that are not libwayland's log.
+not_wayland_log() { grep -v -E '^\[ *[0-9:.]+\] ' "$1"; }
+
+# How many pixels differ between two pictures of one size ("size" when the sizes differ).
+differing_pixels() {
+    [ "$(identify -format %wx%h "$1")" = "$(identify -format %wx%h "$2")" ] || { echo size; return; }
+    paste -d ' ' <("$tools/pixels.sh" "$1") <("$tools/pixels.sh" "$2") |
+        awk '$3 != $8 || $4 != $9 || $5 != $10 { n++ } END { print n + 0 }'
 }
 
 # Every display that cannot be opened: one line on standard error that names what is
@@ -350,12 +382,12 @@ bare_only_checks() {
 
     pixel() { convert "$screenshot" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
     check "black background" test "$(pixel $((X + 2)) $((Y + 60)))" = 0,0,0
-    lines=$(convert "$screenshot" -crop "312x112+$X+$Y" +repage -depth 8 txt:- | grep -c '#004000')
+    lines=$("$tools/pixels.sh" "$screenshot" -crop "312x112+$X+$Y" +repage |
+        awk '$3 == 0 && $4 == 64 && $5 == 0 { n++ } END { print n + 0 }')
     check "dark-green lines ($lines pixels)" test "$lines" -gt 200
     # Text is drawn smoothed: count the pixels that are clearly the field's green.
-    digits=$(convert "$screenshot" -crop "97x19+$((X + 64))+$((Y + 8))" +repage -depth 8 txt:- |
-        sed -n 's/.*: (\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p' |
-        awk '$2 >= 200 && $1 <= 60 && $3 <= 60' | wc -l)
+    digits=$("$tools/pixels.sh" "$screenshot" -crop "97x19+$((X + 64))+$((Y + 8))" +repage |
+        awk '$4 >= 200 && $3 <= 60 && $5 <= 60' | wc -l)
     check "green text in the hexadecimal field ($digits pixels)" test "$digits" -gt 10
 
     ticks=$(getconf CLK_TCK)
@@ -442,8 +474,7 @@ same_look_under_a_dark_theme() {
         kill "$other"
         wait "$other"
         [ "$theme" = none ] && continue
-        differing=$(compare -metric AE "$scratch/look-none-outside.png" \
-            "$scratch/$name-outside.png" null: 2>&1)
+        differing=$(differing_pixels "$scratch/look-none-outside.png" "$scratch/$name-outside.png")
         check "the same pixels under GTK_THEME=$theme as under no theme ($differing differ)" \
             test "$differing" = 0
     done
@@ -497,15 +528,14 @@ shown_whole() {
         awk -v a="${shots[0]}" -v b="${shots[1]}" 'BEGIN { n = split(a " " b, m, " ");
             if (n != 4) exit 1; for (i = 1; i <= 4; i++) if (m[i] < 4) exit 1 }'
     local differing
-    differing=$(compare -metric AE "$scratch/$name-Home-field.png" "$scratch/$name-End-field.png" null: 2>&1)
+    differing=$(differing_pixels "$scratch/$name-Home-field.png" "$scratch/$name-End-field.png")
     check "$name: ${#text} digits all in view (the same at both ends; $differing pixels differ)" \
         test "$differing" = 0
 }
 
 wayland_session() {
     if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-        echo "the Wayland session needs a D-Bus session: run it under dbus-run-session"
-        failed=$((failed + 1))
+        cannot_check "the Wayland session (it needs a D-Bus session: run it under dbus-run-session)"
         finish
     fi
     local runtime
@@ -522,7 +552,7 @@ wayland_session() {
     pid=$!
     size=$("$atspi" window 10)
     check "the window appears ($size, found through the accessibility bus)" test "$size" = 312x112 || finish
-    requests=$(grep -E '^\[ *[0-9.]+\] +-> xdg_toplevel@' "$log")
+    requests=$(wayland_messages "$log" | grep -E '^-> xdg_toplevel@')
     main=$(grep -m 1 -o 'xdg_toplevel@[0-9]*\.set_title("Oxbrin Converter")' <<<"$requests" | cut -d. -f1)
     check "its title reaches the compositor" test -n "$main"
     check "its application id is the desktop entry's" \
@@ -534,9 +564,8 @@ wayland_session() {
     (cd "$runtime" && timeout 10 weston-screenshooter >/dev/null 2>&1) &&
         mv "$runtime"/wayland-screenshot-*.png "$screenshot"
     # The compositor's picture is near the window's colours, not always exact.
-    lines=$( (convert "$screenshot" -depth 8 -format %c histogram:info:- 2>/dev/null || true) |
-        sed -n 's/^ *\([0-9]*\): (\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3 \4/p' |
-        awk '$2 <= 8 && $4 <= 8 && $3 >= 56 && $3 <= 72 { n += $1 } END { print n + 0 }')
+    lines=$( ("$tools/pixels.sh" "$screenshot" 2>/dev/null || true) |
+        awk '$3 <= 8 && $5 <= 8 && $4 >= 56 && $4 <= 72 { n++ } END { print n + 0 }')
     check "drawn on the screen ($lines dark-green line pixels)" test "$lines" -gt 200
 
     # Text set through the accessibility interface is a change like any other: a
@@ -547,10 +576,10 @@ wayland_session() {
     prompt=$("$atspi" dialog 'ATTENTION PLEASE !!!' 5)
     if check "a letter set through the accessibility bus opens the attention box" \
         test "$prompt" = "Please enter only numbers from 0 to 9 !!"; then
-        box=$(grep -E '^\[ *[0-9.]+\] +-> xdg_toplevel@' "$log" |
+        box=$(wayland_messages "$log" | grep -E '^-> xdg_toplevel@' |
             grep -o 'xdg_toplevel@[0-9]*\.set_title("ATTENTION PLEASE !!!")' | cut -d. -f1)
         check "the box is the window's own (its parent)" \
-            grep -q -E "${box:-none}\.set_parent\($main\)" "$log"
+            grep -q -E "^-> ${box:-none}\.set_parent\($main\)" <<<"$(wayland_messages "$log")"
         "$atspi" press 'ATTENTION PLEASE !!!' OK
         sleep 0.5
         check "OK closes it and the letter is taken off" test "$("$atspi" text decimal)" = 25
@@ -567,7 +596,7 @@ wayland_session() {
     wait_exit
     echo "ended by SIGTERM${prompt:+ with a box open} in $elapsed ms with status $status"
     check "SIGTERM ends it within a second, status 0" test "$elapsed" -lt 1000 -a "$status" -eq 0
-    messages=$(grep -v -E '^\[ *[0-9.]+\] ' "$log")
+    messages=$(not_wayland_log "$log")
     check "nothing reported on standard error${messages:+: $messages}" test -z "$messages"
     finish
 }
@@ -617,7 +646,7 @@ command_line_answers() {
     for row in "${rows[@]}"; do
         IFS='|' read -r name want first named settings args <<<"$row"
         if [[ $name == *linuxfb* ]] && [ -e /dev/fb0 ]; then
-            not_checked "$name (this machine has a framebuffer)"
+            cannot_check "$name (this machine has a framebuffer)"
             continue
         fi
         # shellcheck disable=SC2086 # the arguments are words
@@ -690,7 +719,7 @@ manual_matches_help() {
     check "each of the program's options headed in the manual as in --help${missing:+ (missing: ${missing[*]})}" \
         test ${#missing[@]} -eq 0
     # As a distribution's build would make a page, on a machine with no display.
-    command -v help2man >/dev/null || { not_checked "help2man (not installed)"; return; }
+    command -v help2man >/dev/null || { cannot_check "help2man (not installed)"; return; }
     local page
     page=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 help2man --no-info -N "$converter" 2>&1)
     check "help2man makes a page with no display, --decimal among its options" \
@@ -772,7 +801,10 @@ weston_x11_session() {
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" WAYLAND_DEBUG=client \
         "$converter" 2>"$log" &
     pid=$!
-    for _ in $(seq 100); do grep -q 'xdg_surface@[0-9]*\.ack_configure' "$log" && break; sleep 0.05; done
+    for _ in $(seq 100); do
+        wayland_messages "$log" | grep -q '^-> xdg_surface@[0-9]*\.ack_configure' && break
+        sleep 0.05
+    done
     sleep 1
 
     # Weston moves its pointer by how far the X pointer moved, from where it was;
@@ -792,10 +824,10 @@ weston_x11_session() {
         convert "$1" -crop "${width}x$((height - 32))+0+32" +repage \
             ${5:+-fill black -draw "rectangle $5,$(($6 - 32)) $(($5 + $7 - 1)),$(($6 - 32 + $8 - 1))"} \
             -fill white -opaque "$2" -fill black +opaque white -colorspace gray "$mask"
-        cols=$(convert "$mask" -scale "${width}x1!" -depth 8 txt:- |
-            awk -F'[,:( ]+' -v min="$3" 'NR > 1 && $4 >= min { print $1 }' | sed -n '1p;$p' | tr '\n' ' ')
-        rows=$(convert "$mask" -scale "1x$((height - 32))!" -depth 8 txt:- |
-            awk -F'[,:( ]+' -v min="$4" 'NR > 1 && $4 >= min { print $2 }' | sed -n '1p;$p' | tr '\n' ' ')
+        cols=$("$tools/pixels.sh" "$mask" -scale "${width}x1!" |
+            awk -v min="$3" '$3 >= min { print $1 }' | sed -n '1p;$p' | tr '\n' ' ')
+        rows=$("$tools/pixels.sh" "$mask" -scale "1x$((height - 32))!" |
+            awk -v min="$4" '$3 >= min { print $2 }' | sed -n '1p;$p' | tr '\n' ' ')
         set -- $cols $rows
         [ $# -eq 4 ] && echo "$1 $(($3 + 32)) $(($2 - $1 + 1)) $(($4 - $3 + 1))"
     }
@@ -811,7 +843,7 @@ weston_x11_session() {
     import -window root "$shot"
     read -r x y w h < <(area_of "$shot" black 20 40)
     check "a click on the frame's maximize button asks to maximize" \
-        test "$(grep -c 'xdg_toplevel@[0-9]*\.set_maximized()' "$log")" -eq 1
+        test "$(wayland_messages "$log" | grep -c '^-> xdg_toplevel@[0-9]*\.set_maximized()')" -eq 1
     check "a click on the frame's maximize button: still running" kill -0 "$pid" || finish
     check "a click on the frame's maximize button: still 312 x 112 (${w:-?} x ${h:-?})" \
         test "${w:-0}x${h:-0}" = 312x112
@@ -831,7 +863,7 @@ weston_x11_session() {
         xdotool click 1
         sleep 1
         check "a click on the box's maximize button asks to maximize" \
-            test "$(grep -c 'xdg_toplevel@[0-9]*\.set_maximized()' "$log")" -eq 2
+            test "$(wayland_messages "$log" | grep -c '^-> xdg_toplevel@[0-9]*\.set_maximized()')" -eq 2
         check "a click on the box's maximize button: still running" kill -0 "$pid"
         xdotool key Return
         sleep 1
@@ -841,12 +873,12 @@ weston_x11_session() {
         check "the box is gone" test -z "$bh"
     fi
     check "the compositor never asked for a maximized size" \
-        test -z "$(grep -E 'xdg_toplevel@[0-9]+\.configure\(([1-9][0-9]{3}|[4-9][0-9]{2}),' "$log")"
+        test -z "$(wayland_messages "$log" | grep -E '^xdg_toplevel@[0-9]+\.configure\(([1-9][0-9]{3}|[4-9][0-9]{2}),')"
     start=$(date +%s%N)
     kill -TERM "$pid"
     wait_exit
     check "SIGTERM ends it, status 0" test "$status" -eq 0
-    messages=$(grep -v -E '^\[ *[0-9.]+\] ' "$log")
+    messages=$(not_wayland_log "$log")
     check "nothing reported on standard error${messages:+: $messages}" test -z "$messages"
     finish
 }

@@ -9,9 +9,8 @@ set -euo pipefail
 image=$1 x=$2 y=$3 width=$4 height=$5
 # Only the rows between the top and bottom frame lines count.
 band=$((height / 4))
-convert "$image" -crop "${width}x$((height - 2 * band))+${x}+$((y + band))" +repage \
-    -depth 8 txt:- |
-    sed -n 's/^\([0-9]*\),[0-9]*: (\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3 \4/p' |
+"$(dirname "$0")/pixels.sh" "$image" -crop "${width}x$((height - 2 * band))+${x}+$((y + band))" +repage |
+    cut -d ' ' -f 1,3- |
     awk -v width="$width" '
         # Text: clearly green. Frame: anything else that is not the black background.
         { r = $2; g = $3; b = $4
