@@ -1351,6 +1351,19 @@ private slots:
             << QStringList{};
         QTest::newRow("7, Ctrl+A, 7, undo, redo") << "Text1"
             << QStringList{"type 7", "key Ctrl+A", "type 7", "undo", "redo"} << QStringList{};
+        // Redo puts back the selection the field had just before the next edit.
+        QTest::newRow("1010, Shift+Left, 0, undo twice, redo") << "Text3"
+            << QStringList{"type 1010", "key Shift+Left", "type 0", "undo", "undo", "redo"}
+            << QStringList{};
+        QTest::newRow("123456, Backspace twice, Home, Delete twice, undo 3 times, redo twice")
+            << "Text1"
+            << QStringList{"type 123456", "key Backspace", "key Backspace", "key Home",
+                           "key Delete", "key Delete", "undo", "undo", "undo", "redo", "redo"}
+            << QStringList{};
+        QTest::newRow("1234567890, Ctrl+A, paste 1234567, undo twice, redo twice") << "Text1"
+            << QStringList{"type 1234567890", "key Ctrl+A", "paste 1234567", "undo", "undo",
+                           "redo", "redo"}
+            << QStringList{};
         QTest::newRow("twelve Fs, 147 selected in Decimal, 0, undo twice") << "Text1"
             << QStringList{"convert Text2 FFFFFFFFFFFF", "key Home", "key Right", "key Right",
                            "key Shift+Right", "key Shift+Right", "key Shift+Right", "type 0",
