@@ -1361,6 +1361,10 @@ private slots:
             << QStringList{"type 123456", "key Backspace", "key Backspace", "key Home",
                            "key Delete", "key Delete", "undo", "undo", "undo", "redo", "redo"}
             << QStringList{};
+        QTest::newRow("1234567, Ctrl+A, paste 9876543210, undo twice, redo twice") << "Text1"
+            << QStringList{"type 1234567", "key Ctrl+A", "paste 9876543210", "undo", "undo",
+                           "redo", "redo"}
+            << QStringList{};
         QTest::newRow("1234567890, Ctrl+A, paste 1234567, undo twice, redo twice") << "Text1"
             << QStringList{"type 1234567890", "key Ctrl+A", "paste 1234567", "undo", "undo",
                            "redo", "redo"}
