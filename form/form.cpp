@@ -105,10 +105,9 @@ private:
     std::optional<FieldId> m_outer;
 };
 
-bool Form1::Edit(FieldId field, const FieldEdit &edit)
+Form1::Fit Form1::FitOf(const Field &target, const FieldEdit &edit)
 {
-    Field &target = MutableField(field);
-    const Text old = target.text;
+    const Text &old = target.text;
     const Characters was(old);
     const std::size_t count = was.Count();
     const std::size_t from = std::min(static_cast<std::size_t>(std::max(edit.from, 0)), count);
@@ -147,20 +146,37 @@ bool Form1::Edit(FieldId field, const FieldEdit &edit)
             ++n;
         }
     }
-    if (from == to && n == 0) {
+    return {std::move(accepted), from, to, head, head + typed.Start(n), n, n < typed.Count()};
+}
+
+Text Form1::Fitted(FieldId field, const Text &shown, const FieldEdit &edit) const
+{
+    Field target = FieldOf(field);
+    target.text = shown;
+    return FitOf(target, edit).text;
+}
+
+bool Form1::Edit(FieldId field, const FieldEdit &edit)
+{
+    Field &target = MutableField(field);
+    const Text old = target.text;
+    Fit fit = FitOf(target, edit);
+    const std::size_t from = fit.from;
+    const std::size_t head = fit.head;
+    if (from == fit.to && fit.taken == 0) {
         // Nothing removed and nothing left to add.
         if (!edit.inserted.empty())
             m_view.ShowText(field, old, static_cast<int>(from));
         return false;
     }
 
-    const std::size_t insertedEnd = head + typed.Start(n);
-    const bool cut = n < typed.Count();
+    const std::size_t insertedEnd = fit.insertedEnd;
+    const bool cut = fit.cut;
     const auto caret = [&] {
         return static_cast<int>(
             CharacterCount(std::u32string_view(target.text).substr(0, insertedEnd)));
     };
-    target.text = std::move(accepted);
+    target.text = std::move(fit.text);
     if (cut)
         m_view.ShowText(field, target.text, caret());
     if (LastCharacterPartlyNew(old, target.text, head, insertedEnd)) {

@@ -38,6 +38,10 @@ public:
     // edit is inferred from the two texts (InferredEdit). A text equal to the field's
     // is no change.
     bool Edit(FieldId field, const Text &proposed);
+    // The text that Edit would leave in the field, were it showing `shown`, once the
+    // insertion is cut to the room and before the field's check runs: `shown` itself
+    // when nothing is left to change.
+    Text Fitted(FieldId field, const Text &shown, const FieldEdit &edit) const;
     // Undo and redo: the field's text as it was at an earlier step, put back exactly,
     // whatever the limit. Its change handler runs when the text changed.
     void Restore(FieldId field, const Text &text);
@@ -60,6 +64,19 @@ private:
     };
     class Run;
     class Editing;
+    // An edit cut to the room: the text it leaves, the characters it replaces (from,
+    // to), where its insertion begins and ends in that text (code points), and how
+    // many of the inserted characters it takes.
+    struct Fit {
+        Text text;
+        std::size_t from = 0;
+        std::size_t to = 0;
+        std::size_t head = 0;
+        std::size_t insertedEnd = 0;
+        std::size_t taken = 0;
+        bool cut = false;
+    };
+    static Fit FitOf(const Field &target, const FieldEdit &edit);
 
     Field &MutableField(FieldId field);
     template <typename Self>

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -99,6 +100,7 @@ void Set(const char *name, const char *value)
 {
     Set("QT_QPA_PLATFORM", row.platformVariable);
     Set("DISPLAY", row.displayVariable);
+    ::setenv("XDG_RUNTIME_DIR", "/nonexistent", 1); // a usable name; nothing is there
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("XDG_SESSION_TYPE");
     std::vector<std::string> words{"oxbrin-converter"};
@@ -133,6 +135,48 @@ TEST(DisplayTest, QtsFailureEndsInOneLineAndStatus1)
         EXPECT_EXIT(FailAsQtDoes(row), testing::ExitedWithCode(1),
                     "^oxbrin-converter: " + Escaped(row.line) + "[^\n]*\n$");
     }
+}
+
+// Wayland alone, with no absolute XDG_RUNTIME_DIR for its socket: the line comes
+// before Qt starts, so that the Wayland library never prints its own.
+[[noreturn]] void StartWithRuntimeFolder(const char *platformArgument, const char *variable,
+                                         const char *folder, const char *waylandDisplay)
+{
+    Set("QT_QPA_PLATFORM", variable);
+    Set("XDG_RUNTIME_DIR", folder);
+    Set("WAYLAND_DISPLAY", waylandDisplay);
+    ::unsetenv("WAYLAND_SOCKET");
+    std::vector<std::string> words{"oxbrin-converter"};
+    if (platformArgument)
+        words.insert(words.end(), {"-platform", platformArgument});
+    std::vector<char *> argv;
+    argv.reserve(words.size());
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    ExitCleanlyWithoutDisplay(static_cast<int>(argv.size()), argv.data());
+    ::_exit(0); // went on to start Qt
+}
+
+TEST(DisplayTest, WaylandWithoutARuntimeFolderEndsBeforeQtStarts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string line =
+        "^oxbrin-converter: cannot reach a Wayland compositor: its socket is looked for in "
+        "XDG_RUNTIME_DIR, ";
+    EXPECT_EXIT(StartWithRuntimeFolder("wayland", nullptr, nullptr, nullptr),
+                testing::ExitedWithCode(1), line + "which is not set; [^\n]*-platform xcb\n$");
+    EXPECT_EXIT(StartWithRuntimeFolder(nullptr, "wayland-egl", "", "wayland-1"),
+                testing::ExitedWithCode(1),
+                line + "which is not set; [^\n]*QT_QPA_PLATFORM=xcb\n$");
+    EXPECT_EXIT(StartWithRuntimeFolder("wayland", nullptr, "run", nullptr),
+                testing::ExitedWithCode(1), line + "which is \"run\", not an absolute path; ");
+    // Where X11 may be tried too, or the socket needs no folder, Qt starts as before.
+    EXPECT_EXIT(StartWithRuntimeFolder("wayland;xcb", nullptr, nullptr, nullptr),
+                testing::ExitedWithCode(0), "^$");
+    EXPECT_EXIT(StartWithRuntimeFolder("wayland", nullptr, nullptr, "/run/user/1/wayland-0"),
+                testing::ExitedWithCode(0), "^$");
+    EXPECT_EXIT(StartWithRuntimeFolder("wayland", nullptr, "/run/user/1", nullptr),
+                testing::ExitedWithCode(0), "^$");
 }
 
 } // namespace

@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -1362,6 +1363,23 @@ private slots:
             << QStringList{};
         QTest::newRow("7, Ctrl+A, 7, undo, redo") << "Text1"
             << QStringList{"type 7", "key Ctrl+A", "type 7", "undo", "redo"} << QStringList{};
+        // Redo puts back the selection the field had just before the next edit.
+        QTest::newRow("1010, Shift+Left, 0, undo twice, redo") << "Text3"
+            << QStringList{"type 1010", "key Shift+Left", "type 0", "undo", "undo", "redo"}
+            << QStringList{};
+        QTest::newRow("123456, Backspace twice, Home, Delete twice, undo 3 times, redo twice")
+            << "Text1"
+            << QStringList{"type 123456", "key Backspace", "key Backspace", "key Home",
+                           "key Delete", "key Delete", "undo", "undo", "undo", "redo", "redo"}
+            << QStringList{};
+        QTest::newRow("1234567, Ctrl+A, paste 9876543210, undo twice, redo twice") << "Text1"
+            << QStringList{"type 1234567", "key Ctrl+A", "paste 9876543210", "undo", "undo",
+                           "redo", "redo"}
+            << QStringList{};
+        QTest::newRow("1234567890, Ctrl+A, paste 1234567, undo twice, redo twice") << "Text1"
+            << QStringList{"type 1234567890", "key Ctrl+A", "paste 1234567", "undo", "undo",
+                           "redo", "redo"}
+            << QStringList{};
         QTest::newRow("twelve Fs, 147 selected in Decimal, 0, undo twice") << "Text1"
             << QStringList{"convert Text2 FFFFFFFFFFFF", "key Home", "key Right", "key Right",
                            "key Shift+Right", "key Shift+Right", "key Shift+Right", "type 0",
@@ -1500,17 +1518,18 @@ private slots:
         QTest::addColumn<QString>("first");  // committed by an input method
         QTest::addColumn<QString>("way");    // of the edit made while its prompt is open
         QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("held"); // by the form while the first prompt is up
         QTest::addColumn<int>("prompts");
         QTest::addColumn<QString>("text");
         QTest::newRow("input method: 日, then a tab") << "Text1" << QString::fromUtf8("日")
-            << "input method" << "\t" << 2 << "";
+            << "input method" << "\t" << QString::fromUtf8("日") << 2 << "";
         QTest::newRow("12x, then an accessible set of 99y") << "Text1" << "12x"
-            << "accessible set" << "99y" << 2 << "99";
+            << "accessible set" << "99y" << "12x" << 2 << "99";
         // The tool's text, 101x, ends in x again: its own prompt, after the first.
         QTest::newRow("1x, then an accessible insert of 10 at 0") << "Text3" << "1x"
-            << "accessible insert" << "10" << 2 << "101";
+            << "accessible insert" << "10" << "1x" << 2 << "101";
         QTest::newRow("FG, then an input method's 1") << "Text2" << "FG" << "input method"
-            << "1" << 1 << "F1";
+            << "1" << "FG" << 1 << "F1";
         // clang-format on
     }
     void editsWhileAPromptIsOpen()
@@ -1519,15 +1538,25 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, way);
         QFETCH(QString, second);
+        QFETCH(QString, held);
         QFETCH(int, prompts);
         QFETCH(QString, text);
         QLineEdit *edit = Field(field.toLatin1().constData());
+        const FieldId id = field == "Text1"   ? FieldId::Text1
+                           : field == "Text2" ? FieldId::Text2
+                                              : FieldId::Text3;
         FocusOn(edit);
         BoxAnswerer answerer;
         bool sent = false;
+        std::optional<QString> heldWhileUp;
         answerer.holdOpen = [&] {
-            if (sent)
+            if (sent) {
+                // At the next look at the first prompt, with the event loop run in
+                // between: the edit waits, the form still holds what the prompt is about.
+                if (!heldWhileUp)
+                    heldWhileUp = ToQString(form->FieldOf(id).text);
                 return false;
+            }
             sent = true;
             if (way == "input method") {
                 Commit(edit, second);
@@ -1540,9 +1569,73 @@ private slots:
         Commit(edit, first);
         QCoreApplication::processEvents();
         QVERIFY(sent);
+        QCOMPARE(heldWhileUp.value_or("(not seen)"), held);
         QCOMPARE(answerer.prompts.size(), prompts);
         QCOMPARE(answerer.mostOpenAtOnce, 1);
         QCOMPARE(edit->text(), text);
+        VerifyInStep();
+    }
+
+    // An edit that waits behind a prompt is applied as it was made, or not at all: a
+    // program write into its field that comes after it replaces it, as it would have
+    // with no prompt in between. Meanwhile the field, and what an assistive tool reads
+    // back, show the waiting text, cut to the field's limit as a plain field's would be.
+    void anEditWaitingBehindAPrompt_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("field");  // where the first text is committed
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<bool>("enter");     // pressed after it
+        QTest::addColumn<QString>("target"); // set by a tool while the prompt is up
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QString>("readBack"); // the target's accessible text meanwhile
+        QTest::addColumn<QStringList>("texts"); // the three fields at the end
+        QTest::newRow("1G2 in Hexa, Enter, a tool sets Decimal to 7") << "Text2" << "1G2"
+            << true << "Text1" << "7" << "7" << QStringList{"258", "", ""};
+        QTest::newRow("1x in Decimal, a tool sets 14 nines") << "Text1" << "1x" << false
+            << "Text1" << QString(14, '9') << QString(10, '9')
+            << QStringList{QString(10, '9'), "", ""};
+        // Characters as a user sees them: an emoji is one.
+        const QString eight = "1" + QString::fromUtf8("👍").repeated(8);
+        QTest::newRow("1x in Decimal, a tool sets 1, eight emoji and 2222") << "Text1" << "1x"
+            << false << "Text1" << eight + "2222" << eight + "2"
+            << QStringList{eight + "2", "", ""};
+        // clang-format on
+    }
+    void anEditWaitingBehindAPrompt()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, first);
+        QFETCH(bool, enter);
+        QFETCH(QString, target);
+        QFETCH(QString, set);
+        QFETCH(QString, readBack);
+        QFETCH(QStringList, texts);
+        QLineEdit *edit = Field(field.toLatin1().constData());
+        QLineEdit *other = Field(target.toLatin1().constData());
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(other);
+        FocusOn(edit);
+        BoxAnswerer answerer;
+        bool sent = false;
+        QStringList seen; // the accessible value, the text interface's text, the widget's
+        answerer.holdOpen = [&] {
+            if (sent)
+                return false;
+            sent = true;
+            Accessibly(other, "accessible set", set);
+            QAccessibleTextInterface *text = accessible->textInterface();
+            seen << accessible->text(QAccessible::Value) << text->text(0, text->characterCount())
+                 << other->text();
+            return true;
+        };
+        Commit(edit, first);
+        if (enter)
+            QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY(sent);
+        QCOMPARE(seen, (QStringList{readBack, readBack, readBack}));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(Texts(), texts);
         VerifyInStep();
     }
 

@@ -182,6 +182,36 @@ void WriteLine(const std::string &reason)
     ::_exit(1);
 }
 
+// Whether Wayland is the only window system asked for (wayland, wayland-egl, ...).
+bool OnlyWayland(const DisplayRequest &request)
+{
+    const std::string &platforms = request.platform;
+    if (platforms.empty())
+        return false;
+    for (std::size_t start = 0; start <= platforms.size();) {
+        const std::size_t end = std::min(platforms.find(';', start), platforms.size());
+        if (platforms.compare(start, 7, "wayland") != 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// The Wayland client library finds the compositor's socket in XDG_RUNTIME_DIR, unless
+// WAYLAND_DISPLAY is a path of its own or WAYLAND_SOCKET hands over a connection; with
+// no absolute XDG_RUNTIME_DIR it prints a line of its own and fails. The reason, or
+// nothing when the folder can be used.
+std::optional<std::string> UnusableRuntimeFolder()
+{
+    if (!Environment("WAYLAND_SOCKET").empty() || Environment("WAYLAND_DISPLAY").starts_with('/'))
+        return std::nullopt;
+    const std::string folder = Environment("XDG_RUNTIME_DIR");
+    if (folder.starts_with('/'))
+        return std::nullopt;
+    return folder.empty() ? std::string("which is not set")
+                          : "which is " + Shown(folder) + ", not an absolute path";
+}
+
 void HoldMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg)
@@ -204,6 +234,18 @@ const DisplayRequest &RequestedDisplay()
 void ExitCleanlyWithoutDisplay(int argc, char **argv)
 {
     g_request = ReadRequest(argc, argv);
+    // Wayland alone with no folder for its socket cannot start: the line comes before
+    // the Wayland library can print its own.
+    if (const auto reason = UnusableRuntimeFolder(); reason && OnlyWayland(*g_request)) {
+        const std::string &source = g_request->platformSource;
+        WriteLine("cannot reach a Wayland compositor: its socket is looked for in "
+                  "XDG_RUNTIME_DIR, " +
+                  *reason +
+                  "; start it from a desktop session, which sets XDG_RUNTIME_DIR, or use X11 "
+                  "with " +
+                  (FromArgument(source) ? "-platform xcb" : "QT_QPA_PLATFORM=xcb"));
+        ::_exit(1);
+    }
     g_previous = qInstallMessageHandler(HoldMessage);
 }
 

@@ -12,18 +12,28 @@ namespace {
 class Step final : public QUndoCommand {
 public:
     Step(FieldState before, FieldState after, Grouping grouping,
-         const std::function<void(const FieldState &)> &restore)
+         const std::function<void(const FieldState &)> &restore, const QUndoStack &stack)
         : m_before(std::move(before)), m_after(std::move(after)), m_grouping(grouping),
-          m_restore(restore)
+          m_restore(restore), m_stack(stack)
     {
     }
 
     void undo() override { m_restore(m_before); }
     // The stack redoes a step as it is pushed; the edit is already in the field then.
+    // As in Qt's own fields, a redone step puts back its text with the selection the
+    // field had just before the next step began (the caret moved there, a selection
+    // typed over), where there is a next step; the stack's index is this step's while
+    // it is redone.
     void redo() override
     {
-        if (m_done)
-            m_restore(m_after);
+        if (m_done) {
+            FieldState shown = m_after;
+            const auto *next = static_cast<const Step *>( // NOLINT: every step is one
+                m_stack.command(m_stack.index() + 1));
+            if (next && next->m_before.text == m_after.text)
+                shown.selection = next->m_before.selection;
+            m_restore(shown);
+        }
         m_done = true;
     }
     int id() const override { return 1; }
@@ -45,6 +55,7 @@ private:
     FieldState m_after;
     Grouping m_grouping;
     const std::function<void(const FieldState &)> &m_restore;
+    const QUndoStack &m_stack;
     bool m_done = false;
 };
 
@@ -88,7 +99,7 @@ bool FieldHistory::eventFilter(QObject * /*watched*/, QEvent *event)
 
 void FieldHistory::Record(const FieldState &before, const FieldState &after, Grouping grouping)
 {
-    m_stack.push(new Step(before, after, grouping, m_restore)); // the stack owns its steps
+    m_stack.push(new Step(before, after, grouping, m_restore, m_stack)); // the stack owns its steps
 }
 
 void FieldHistory::ShowMenu(QPoint at)

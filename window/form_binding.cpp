@@ -93,6 +93,10 @@ QLineEdit &FormBinding::Widget(FieldId field) const
 void FormBinding::ProgramWrote(FieldId field)
 {
     m_fields.at(Index(field)).history->Clear();
+    // The write came after the edits still waiting for the field, and replaces them as
+    // it would have replaced them had they been applied at once: none is made against
+    // a text it was not made on.
+    std::erase_if(m_queue, [field](const Pending &pending) { return pending.field == field; });
 }
 
 void FormBinding::Changed(FieldId field, const EditCapture::Change &change)
@@ -104,8 +108,21 @@ void FormBinding::Changed(FieldId field, const EditCapture::Change &change)
         if (pending.field == field)
             shown = pending.after;
     }
-    m_queue.push_back(
-        {field, EditOf(shown, change), change.after, change.selection, change.grouping});
+    const FieldEdit made = EditOf(shown, change);
+    QString after = change.after;
+    if (!change.replaced) {
+        // Text set with no event (by an assistive tool) is cut to the room the field
+        // leaves, as the form will cut it, so that the widget and what the tool reads
+        // back never hold more than the field may, also while the edit waits.
+        const QString fitted = ToQString(m_form.Fitted(field, ToText(shown), made));
+        if (fitted != after) {
+            after = fitted;
+            QLineEdit &edit = Widget(field);
+            const QSignalBlocker blocker(&edit);
+            edit.setText(after);
+        }
+    }
+    m_queue.push_back({field, made, after, change.selection, change.grouping});
     if (m_busy > 0)
         return;
     if (change.replaced)

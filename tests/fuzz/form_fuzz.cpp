@@ -1,12 +1,16 @@
 // Coverage-guided fuzzing of the form model. The input is read as a sequence of user
 // events; every attention message is dismissed at once. After each edit the field must
-// hold exactly what the oracle says: the old text with the insertion cut at its place
-// to the room the limit leaves, or the old text when the edit is refused, less the
-// rejected characters that the check takes off the end. Undo must put a text back
-// exactly; a change known only by its result keeps within the limit and whole
-// characters. After every event the form must still be sound: fields ending in a
-// character of their notation, and handler nesting bounded by the longest text.
-// Characters are grapheme clusters, found here by ICU directly as the oracle.
+// hold what a user sees from the edit's own terms: the old text with the insertion cut
+// at its place to the room the limit leaves, or the old text when the edit is refused,
+// less the rejected characters that the check takes off the end. After each Enter the
+// three fields and the messages must be those of the conversion, worked out here anew
+// with the standard library's number formatting and parsing (std::to_chars,
+// std::from_chars) by the rules spelled out below. Undo must put a text back exactly; a
+// change known only by its result keeps within the limit and whole characters. After
+// every event the form must still be sound: fields ending in a character of their
+// notation, and handler nesting bounded by the longest text. Characters are grapheme
+// clusters, found here by ICU directly. Nothing here calls or follows the form's own
+// code for edits or conversions.
 #include "form/form.h"
 #include "tests/form_probe.h"
 
@@ -16,6 +20,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +29,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -31,7 +39,7 @@ class Host final : public FormView, public Attention, public TimerHost {
 public:
     void ShowText(FieldId, const Text &, int) override {}
     void ShowBanner(const Text &) override {}
-    void ShowAttention(const Text &) override {}
+    void ShowAttention(const Text &prompt) override { prompts.push_back(prompt); }
     void Arm(TimerId timer, std::optional<std::chrono::milliseconds> after) override
     {
         due.at(static_cast<std::size_t>(timer)) =
@@ -41,6 +49,7 @@ public:
 
     double now = 0;
     std::array<std::optional<double>, 2> due{};
+    std::vector<Text> prompts; // every message shown, in order
 };
 
 // Characters a user can produce, the awkward ones included: code points that join
@@ -172,6 +181,272 @@ private:
     return false;
 }
 
+// The conversions, as a user meets them. Texts are read one character at a time, a
+// character of several code points being none of the digits, signs, blanks or points
+// that its first code point may be.
+//
+// How a text reads as a number: blanks and tabs at its start are passed over, then
+// one sign (+ or -), then the digits 0 to 9, then a point followed by at least one
+// digit, with the digits after it; reading stops at anything else, and no digits read
+// as 0. A value is whole, and exact, when the whole part as spelled is below 2^53 and
+// is the whole part of the 64-bit real read (3.99999999999999999 reads as 4: not
+// exact).
+//
+// Enter in Decimal, whose text reads as v (Hexa and Binary change, Decimal stays):
+//   - v below 0 (-0 is not below 0): both emptied, no message;
+//   - v not exact: both emptied, "Calculation Error !!";
+//   - the empty text: both emptied; v from 0 up to 1 (0, 0.5, 00): "0" in both;
+//   - otherwise, with W its whole part and R the nearest whole number (halves to the
+//     even one): Binary shows W in binary (the fraction dropped), Hexa shows R in
+//     hexadecimal in as many digits as W has; when R has one digit more (15.6 rounds
+//     to 16), "Calculation Error !!" and Hexa shows the lower digits of R, one fewer
+//     than W has (nothing for 15.6, 0 for 255.7).
+// Enter in Hexa (Decimal and Binary change): each character outside 0-9, A-F, a-f
+//   shows the hexadecimal prompt once, counts as 0 where it stands, and empties Hexa;
+//   Decimal shows the value of the digits, or, from 2^53 on, nothing and "Calculation
+//   Error !!" after the prompts; Binary shows four binary digits for each digit, or
+//   nothing when Hexa was emptied. The empty Hexa gives 0 and an empty Binary.
+// Enter in Binary (Decimal and Hexa change): every character counts with its power of
+//   two times its digit value, 0 and 1, 2 to 9 for those digits and 0 for anything
+//   else; Decimal shows the sum, or, from 2^53 on, nothing and "Calculation Error !!".
+//   A length that is not 0, 4, 8, ... up to 48 characters makes Hexa "incalculable !".
+//   Otherwise each group of four characters from the left reads as a number, and the
+//   hexadecimal digit is the one whose four binary digits read as the same number
+//   (" 101" reads as 101: 5); a group that matches none shows the binary prompt once,
+//   adds no digit and empties Binary. Hexa shows the digits of the other groups.
+constexpr std::uint64_t kExact = std::uint64_t{1} << 53U;
+const Text kCalculationErrorText = U"Calculation Error !!";
+const Text kHexadecimalPromptText =
+    U"Please enter 0,1,2,3,4,5,6,7,8,9 or A,B,C,D,E,F !!! Nothing else is allowed !!";
+const Text kBinaryPromptText = U"Please enter only 0 or 1 !!";
+const Text kIncalculableText = U"incalculable !";
+
+// One code a character: its code point, or U+FFFF for a character of several.
+[[clang::no_sanitize("coverage")]] std::u32string Codes(const Text &text)
+{
+    const std::vector<std::size_t> bounds = IcuBounds(text);
+    std::u32string codes;
+    for (std::size_t i = 0; i + 1 < bounds.size(); ++i)
+        codes += bounds.at(i + 1) - bounds.at(i) == 1 ? text.at(bounds.at(i)) : U'\uffff';
+    return codes;
+}
+
+[[clang::no_sanitize("coverage")]] bool IsDigit(char32_t code)
+{
+    return code >= U'0' && code <= U'9';
+}
+
+[[clang::no_sanitize("coverage")]] Text Written(std::uint64_t value, int base)
+{
+    std::array<char, 72> buffer{};
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, base);
+    if (error != std::errc())
+        Broken("the oracle could not write a number");
+    Text text;
+    for (const char *at = buffer.data(); at != end; ++at)
+        text += static_cast<char32_t>(*at >= 'a' && *at <= 'f' ? *at - 'a' + 'A' : *at);
+    return text;
+}
+
+struct Reading {
+    double value = 0;
+    bool exact = false;
+    std::uint64_t whole = 0; // when exact
+};
+
+[[clang::no_sanitize("coverage")]] Reading Read(const Text &text)
+{
+    const std::u32string codes = Codes(text);
+    std::size_t at = 0;
+    while (at < codes.size() && (codes[at] == U' ' || codes[at] == U'\t'))
+        ++at;
+    bool negative = false;
+    if (at < codes.size() && (codes[at] == U'+' || codes[at] == U'-'))
+        negative = codes[at++] == U'-';
+    std::string whole = "0";
+    for (; at < codes.size() && IsDigit(codes[at]); ++at)
+        whole += static_cast<char>(codes[at]);
+    std::string spelled = whole;
+    if (at + 1 < codes.size() && codes[at] == U'.' && IsDigit(codes[at + 1])) {
+        spelled += '.';
+        for (++at; at < codes.size() && IsDigit(codes[at]); ++at)
+            spelled += static_cast<char>(codes[at]);
+    }
+    Reading reading;
+    const char *end = spelled.data() + spelled.size();
+    if (std::from_chars(spelled.data(), end, reading.value, std::chars_format::fixed).ec !=
+        std::errc())
+        Broken("the oracle could not read a number");
+    const char *wholeEnd = whole.data() + whole.size();
+    const auto [stop, error] = std::from_chars(whole.data(), wholeEnd, reading.whole);
+    reading.exact = error == std::errc() && reading.whole < kExact &&
+                    std::trunc(reading.value) == static_cast<double>(reading.whole);
+    if (negative)
+        reading.value = -reading.value;
+    return reading;
+}
+
+struct Conversion {
+    std::array<Text, 3> fields; // Decimal, Hexa, Binary
+    std::vector<Text> prompts;
+};
+
+[[clang::no_sanitize("coverage")]] Conversion DecimalEnter(const std::array<Text, 3> &fields)
+{
+    Conversion out{fields, {}};
+    const Reading v = Read(fields[0]);
+    Text &hexa = out.fields[1];
+    Text &binary = out.fields[2];
+    hexa.clear();
+    binary.clear();
+    if (v.value < 0 || fields[0].empty())
+        return out;
+    if (!v.exact) {
+        out.prompts.push_back(kCalculationErrorText);
+        return out;
+    }
+    if (v.value < 1) {
+        hexa = binary = U"0";
+        return out;
+    }
+    const auto nearest = static_cast<std::uint64_t>(std::nearbyint(v.value));
+    binary = Written(v.whole, 2);
+    const Text wholeDigits = Written(v.whole, 16);
+    hexa = Written(nearest, 16);
+    if (hexa.size() > wholeDigits.size()) {
+        out.prompts.push_back(kCalculationErrorText);
+        hexa = hexa.substr(2);
+    }
+    return out;
+}
+
+[[clang::no_sanitize("coverage")]] Conversion HexaEnter(const std::array<Text, 3> &fields)
+{
+    Conversion out{fields, {}};
+    std::string digits;
+    Text groups;
+    std::size_t outside = 0;
+    for (const char32_t code : Codes(fields[1])) {
+        const bool digit =
+            IsDigit(code) || (code >= U'A' && code <= U'F') || (code >= U'a' && code <= U'f');
+        outside += digit ? 0 : 1;
+        digits += digit ? static_cast<char>(code) : '0';
+        std::uint64_t one = 0;
+        std::from_chars(&digits.back(), &digits.back() + 1, one, 16);
+        const Text group = Written(one, 2);
+        groups += Text(4 - group.size(), U'0') + group;
+    }
+    out.prompts.assign(outside, kHexadecimalPromptText);
+    std::uint64_t value = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    if (!digits.empty() && error != std::errc())
+        value = kExact; // too large for 64 bits: past 2^53 too
+    if (value < kExact) {
+        out.fields[0] = Written(value, 10);
+    } else {
+        out.fields[0].clear();
+        out.prompts.push_back(kCalculationErrorText);
+    }
+    if (outside > 0)
+        out.fields[1].clear();
+    out.fields[2] = outside > 0 ? Text() : groups;
+    return out;
+}
+
+[[clang::no_sanitize("coverage")]] Conversion BinaryEnter(const std::array<Text, 3> &fields)
+{
+    Conversion out{fields, {}};
+    const Text &binary = fields[2];
+    const std::u32string codes = Codes(binary);
+    std::uint64_t value = 0;
+    if (std::all_of(codes.begin(), codes.end(),
+                    [](char32_t c) { return c == U'0' || c == U'1'; })) {
+        std::string ones(codes.begin(), codes.end());
+        const auto [end, error] = std::from_chars(ones.data(), ones.data() + ones.size(), value, 2);
+        if (!ones.empty() && error != std::errc())
+            value = kExact;
+    } else {
+        // Every character with its power of two: a sum held at 2^53 once it gets there.
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            const std::size_t power = codes.size() - 1 - i;
+            const std::uint64_t digit = IsDigit(codes[i]) ? codes[i] - U'0' : 0;
+            if (digit != 0 && power >= 53)
+                value = kExact;
+            else
+                value = std::min(kExact, value + (digit << power));
+        }
+    }
+    if (value < kExact) {
+        out.fields[0] = Written(value, 10);
+    } else {
+        out.fields[0].clear();
+        out.prompts.push_back(kCalculationErrorText);
+    }
+    if (codes.size() % 4 != 0 || codes.size() > 48) {
+        out.fields[1] = kIncalculableText;
+        return out;
+    }
+    out.fields[1].clear();
+    const std::vector<std::size_t> bounds = IcuBounds(binary);
+    for (std::size_t group = 0; group < codes.size() / 4; ++group) {
+        const Text piece =
+            binary.substr(bounds.at(4 * group), bounds.at(4 * group + 4) - bounds.at(4 * group));
+        const double reads = Read(piece).value;
+        bool found = false;
+        for (std::uint64_t digit = 0; digit < 16 && !found; ++digit) {
+            if (Read(Written(digit, 2)).value == reads) {
+                out.fields[1] += Written(digit, 16);
+                found = true;
+            }
+        }
+        if (!found) {
+            out.fields[2].clear();
+            out.prompts.push_back(kBinaryPromptText);
+        }
+    }
+    return out;
+}
+
+[[clang::no_sanitize("coverage")]] std::string Shown(const Text &text)
+{
+    std::string shown;
+    for (const char32_t code : text)
+        shown += code < 0x80 && code >= 0x20 ? static_cast<char>(code) : '?';
+    return shown;
+}
+
+// Enter in a field, checked against the conversion worked out above.
+void Enter(Form1 &form, Host &host, FieldId field)
+{
+    constexpr std::array kFields{FieldId::Text1, FieldId::Text2, FieldId::Text3};
+    std::array<Text, 3> before;
+    for (std::size_t i = 0; i < kFields.size(); ++i)
+        before.at(i) = form.FieldOf(kFields.at(i)).text;
+    const Conversion expected = field == FieldId::Text1   ? DecimalEnter(before)
+                                : field == FieldId::Text2 ? HexaEnter(before)
+                                                          : BinaryEnter(before);
+    host.prompts.clear();
+    form.Focus(field);
+    form.KeyPress(13);
+    for (std::size_t i = 0; i < kFields.size(); ++i) {
+        const Text &text = form.FieldOf(kFields.at(i)).text;
+        if (text != expected.fields.at(i)) {
+            constexpr std::array<const char *, 3> kNames{"Decimal", "Hexa", "Binary"};
+            static_cast<void>(std::fprintf(
+                stderr,
+                "form invariant broken: Enter in %s of \"%s\": %s shows \"%s\", not \"%s\"\n",
+                kNames.at(static_cast<std::size_t>(field)),
+                Shown(before.at(static_cast<std::size_t>(field))).c_str(), kNames.at(i),
+                Shown(text).c_str(), Shown(expected.fields.at(i)).c_str()));
+            Broken("a conversion wrote another text than the standard library's");
+        }
+    }
+    if (host.prompts != expected.prompts)
+        Broken("a conversion showed other messages than its rules give");
+}
+
 // Rounds on the texts longer than the limits, which only the program writes: first,
 // perhaps, 50 of one digit and a 1 in Binary and Enter (up to 17 digits in Decimal);
 // then in each round, Enter in Decimal (longer texts in Binary and Hexa), one digit
@@ -179,21 +454,20 @@ private:
 // time, all but the last, which the check reads, and Enter in the field. Rounds in
 // Binary make ever larger values, unless the program stops them. The edits are checked
 // as the fields stand after the event.
-void TypeOverProgramText(Form1 &form, FieldId field, Reader &in)
+void TypeOverProgramText(Form1 &form, Host &host, FieldId field, Reader &in)
 {
     static constexpr std::array<char32_t, 8> kOver{U'0', U'1', U'2', U'7', U'8', U'9', U'F', U'.'};
     if (in.Byte() % 2 == 0) {
         const char32_t fill = kOver.at(in.Byte() % kOver.size());
         form.Focus(FieldId::Text3);
         form.Edit(FieldId::Text3, Text(50, fill) + U'1');
-        form.KeyPress(13);
+        Enter(form, host, FieldId::Text3);
     }
     const char32_t key = kOver.at(in.Byte() % kOver.size());
     const std::size_t from = in.Byte();
     const std::size_t count = in.Byte();
     for (int rounds = in.Byte() % 8; rounds >= 0; --rounds) {
-        form.Focus(FieldId::Text1);
-        form.KeyPress(13);
+        Enter(form, host, FieldId::Text1);
         form.Focus(field);
         for (std::size_t at = from; at < from + count; ++at) {
             Text typed = form.FieldOf(field).text;
@@ -202,7 +476,7 @@ void TypeOverProgramText(Form1 &form, FieldId field, Reader &in)
             typed.at(at) = key;
             form.Edit(field, typed);
         }
-        form.KeyPress(13);
+        Enter(form, host, field);
     }
 }
 
@@ -225,73 +499,88 @@ struct Outcome {
     bool taken = false;
 };
 
-// What a user's edit leaves, worked out from its definition: the longest start of the
-// insertion, in its own characters, with which the field keeps within the most it may
-// hold; refused when that adds nothing and removes nothing, or when the last character
-// is partly new (neither all inserted code points nor one of the old characters whole);
-// otherwise what the checks leave, rejected last characters taken off one by one.
+// The characters of a text, each as its own text.
+[[clang::no_sanitize("coverage")]] std::vector<Text> CharactersOf(const Text &text)
+{
+    const std::vector<std::size_t> bounds = IcuBounds(text);
+    std::vector<Text> characters;
+    for (std::size_t i = 0; i + 1 < bounds.size(); ++i)
+        characters.push_back(text.substr(bounds.at(i), bounds.at(i + 1) - bounds.at(i)));
+    return characters;
+}
+
+// What a user sees after an edit of the text `old` that replaces its characters from
+// `from` up to `to` (held to the text) by `inserted`:
+//   - the characters before the edit, as much of the start of the insertion as fits
+//     (in the insertion's own whole characters), then the characters after the edit;
+//   - what fits: the field holds its limit, in characters as ICU counts them in the
+//     whole new text; in a longer text that the program wrote, once the characters
+//     the edit leaves in place fill the limit, it may keep the length it had (typing
+//     over a selection replaces it), never more;
+//   - nothing happens when nothing is removed and nothing of the insertion fits;
+//   - the edit is refused, the field as it was, when the new text's last character is
+//     neither all inserted code points nor an old character as it stood (a mark typed
+//     after a digit would join it);
+//   - then the field's check takes characters outside its notation off the end, one by
+//     one.
 [[clang::no_sanitize("coverage")]] Outcome Expected(FieldId field, const Text &old,
                                                     const FieldEdit &edit)
 {
-    const std::vector<std::size_t> was = IcuBounds(old);
-    const std::size_t count = was.size() - 1;
-    const std::size_t from = std::min<std::size_t>(static_cast<std::size_t>(edit.from), count);
-    const std::size_t to = std::clamp<std::size_t>(static_cast<std::size_t>(edit.to), from, count);
-    const std::size_t head = was.at(from);
-    const std::size_t tail = was.at(to);
-    const std::size_t kept = count - (to - from);
-    const std::size_t most = kept < UserLimit(field) ? UserLimit(field) : count;
-    const std::vector<std::size_t> typed = IcuBounds(edit.inserted);
-    const auto withFirst = [&](std::size_t n) {
-        return old.substr(0, head) + edit.inserted.substr(0, typed.at(n)) + old.substr(tail);
+    const std::vector<Text> was = CharactersOf(old);
+    const std::size_t first =
+        std::min(static_cast<std::size_t>(std::max(edit.from, 0)), was.size());
+    const std::size_t last =
+        std::clamp(static_cast<std::size_t>(std::max(edit.to, 0)), first, was.size());
+    Text before;
+    Text after;
+    for (std::size_t i = 0; i < first; ++i)
+        before += was.at(i);
+    for (std::size_t i = last; i < was.size(); ++i)
+        after += was.at(i);
+    const std::size_t untouched = was.size() - (last - first);
+    const std::size_t room = untouched < UserLimit(field) ? UserLimit(field) : was.size();
+    const std::vector<Text> pasted = CharactersOf(edit.inserted);
+    const auto start = [&](std::size_t k) {
+        Text text;
+        for (std::size_t i = 0; i < k; ++i)
+            text += pasted.at(i);
+        return text;
     };
-    const auto fits = [&](std::size_t n) { return IcuCount(withFirst(n)) <= most; };
-    // The count only grows with the insertion, so the longest start that fits is found
-    // by halving.
-    std::size_t n = typed.size() - 1;
+    const auto fits = [&](std::size_t k) { return IcuCount(before + start(k) + after) <= room; };
+    // More of the insertion never makes fewer characters: the longest start that fits
+    // is found by halving.
     if (!fits(0))
         Broken("the oracle found no edit within the limit");
-    if (!fits(n)) {
+    std::size_t k = pasted.size();
+    if (!fits(k)) {
         std::size_t fitting = 0;
-        while (n - fitting > 1) {
-            const std::size_t middle = fitting + (n - fitting) / 2;
-            (fits(middle) ? fitting : n) = middle;
+        while (k - fitting > 1) {
+            const std::size_t middle = fitting + (k - fitting) / 2;
+            (fits(middle) ? fitting : k) = middle;
         }
-        n = fitting;
+        k = fitting;
     }
-    Text text = withFirst(n);
-    if (from == to && n == 0)
+    if (first == last && k == 0)
         return {old, false};
-
-    const std::size_t insertedEnd = head + typed.at(n);
+    const Text put = start(k);
+    Text text = before + put + after;
     if (!text.empty()) {
-        const std::vector<std::size_t> is = IcuBounds(text);
-        const std::size_t start = is.at(is.size() - 2);
-        // Where each code point of the last character came from in the old text.
-        const auto origin = [&](std::size_t at) -> std::optional<std::size_t> {
-            if (at < head)
-                return at;
-            if (at < insertedEnd)
-                return std::nullopt;
-            return at - insertedEnd + tail;
-        };
-        bool allNew = true;
-        bool allOld = true;
-        for (std::size_t at = start; at < text.size(); ++at) {
-            allNew = allNew && !origin(at);
-            allOld = allOld && origin(at) && (at == start || *origin(at) == *origin(at - 1) + 1);
-        }
-        if (allOld) {
-            const std::size_t first = *origin(start);
-            const auto bound = std::find(was.begin(), was.end(), first);
-            allOld = bound != was.end() && bound + 1 != was.end() &&
-                     *(bound + 1) == first + (text.size() - start);
-        }
-        if (!allNew && !allOld)
+        const Text lastCharacter = CharactersOf(text).back();
+        const std::size_t at = text.size() - lastCharacter.size();
+        const std::size_t putFrom = before.size();
+        const std::size_t putTo = before.size() + put.size();
+        bool whole = false;
+        if (at >= putFrom && text.size() == putTo)
+            whole = true; // inserted code points alone
+        else if (at >= putTo)
+            whole = lastCharacter == was.back(); // from after the edit: old's last as it was
+        else if (text.size() <= putFrom)
+            whole = lastCharacter == was.at(first - 1); // nothing after it but what was
+        if (!whole)
             return {old, false};
     }
     while (!EndsInNotation(field, text))
-        text.resize(IcuBounds(text).at(IcuCount(text) - 1));
+        text.resize(text.size() - CharactersOf(text).back().size());
     return {text, true};
 }
 
@@ -354,15 +643,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const bool taken = form.Edit(field, made);
             if (taken != expected.taken)
                 Broken(taken ? "a refused edit was taken" : "an edit was refused");
-            if (form.FieldOf(field).text != expected.text)
+            if (form.FieldOf(field).text != expected.text) {
+                static_cast<void>(std::fprintf(
+                    stderr,
+                    "form invariant broken: \"%s\" with %zu to %zu replaced by \"%s\" shows "
+                    "\"%s\", not \"%s\"\n",
+                    Shown(old).c_str(), from, to, Shown(inserted).c_str(),
+                    Shown(form.FieldOf(field).text).c_str(), Shown(expected.text).c_str()));
                 Broken("a user's edit left another text than its insertion cut at its place");
+            }
         };
         switch (kind) {
         case 0: { // type a character at a position
             std::size_t at = in.Byte();
             const char32_t key = in.Character();
-            form.Focus(field);
-            form.KeyPress(key);
+            if (key == 13) {
+                Enter(form, host, field);
+            } else {
+                form.Focus(field);
+                form.KeyPress(key);
+            }
             at %= characters() + 1;
             edit(at, at, Text(1, key));
             break;
@@ -381,8 +681,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             break;
         }
         case 3: // Enter in a field
-            form.Focus(field);
-            form.KeyPress(13);
+            Enter(form, host, field);
             break;
         case 4: // the focus, a change known only by its result, or undo
             switch (in.Byte() % 3) {
@@ -398,7 +697,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             }
             break;
         case 6: // a long text that the program wrote, typed over
-            TypeOverProgramText(form, field, in);
+            TypeOverProgramText(form, host, field, in);
             break;
         default: { // time passes; due timers fire
             host.now += in.Byte() / 16.0;
