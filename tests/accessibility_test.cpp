@@ -61,6 +61,8 @@ public:
     }
     AnnouncementWatcher(const AnnouncementWatcher &) = delete;
     AnnouncementWatcher &operator=(const AnnouncementWatcher &) = delete;
+    AnnouncementWatcher(AnnouncementWatcher &&) = delete;
+    AnnouncementWatcher &operator=(AnnouncementWatcher &&) = delete;
 
     QStringList said;
     QList<const QObject *> from;
@@ -71,9 +73,10 @@ private:
 
     static void Record(QAccessibleEvent *event)
     {
-        if (current == nullptr || event->type() != QAccessible::Announcement)
+        const auto *announcement = dynamic_cast<const QAccessibleAnnouncementEvent *>(event);
+        if (current == nullptr || announcement == nullptr)
             return;
-        current->said << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+        current->said << announcement->message();
         current->from << event->object();
     }
 };
