@@ -26,7 +26,8 @@ kept() {
 
 tidy=$(clang-tidy --version | sed -n 's/.*LLVM version \([0-9]*\).*/\1/p')
 if kept "$tidy" "${tidy_versions[@]}"; then
-    run-clang-tidy -quiet -p "$build" -j "$(nproc)" "$(pwd)/(form|convert|checks|terminal|window|tests|main)"
+    run-clang-tidy -quiet -p "$build" -j "$(nproc)" \
+        "$(pwd)/(form|convert|checks|terminal|window|tests|main)"
     checked+=(clang-tidy)
 else
     echo "lint: clang-tidy not run: version ${tidy:-unknown} is not one that these sources" \
