@@ -12,7 +12,7 @@ install_missing "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev xvfb xauth 
     x11-utils imagemagick clang libclang-rt-dev clang-format clang-tidy cppcheck \
     desktop-file-utils appstream dpkg-dev openbox weston dbus-daemon dbus-bin at-spi2-core \
     python3-pyatspi strace help2man qt6-gtk-platformtheme orca \
-    libglib2.0-bin dconf-gsettings-backend
+    libglib2.0-bin dconf-gsettings-backend mutter kwin-x11 kwin-wayland xwayland kwin-style-breeze
 jobs=$(nproc)
 
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONVERTER_WERROR=ON \
