@@ -69,8 +69,12 @@ launch() {
     done
     "$@" "$converter" &
     pid=$!
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Oxbrin Converter$' |
-        head -n 1)
+    # Mutter 44 and later draw X11 frames in a client of their own, whose windows bear
+    # the titles of the windows they frame: the program's own are found by its pid.
+    own_windows=()
+    [ "$session" = mutter-x11 ] && own_windows=(--all --pid "$pid")
+    window=$(timeout 10 xdotool search --sync --onlyvisible "${own_windows[@]}" \
+        --name '^Oxbrin Converter$' | head -n 1)
 }
 
 # Waits up to five seconds for the program to end; if it does not, says what is on
@@ -140,7 +144,7 @@ prompt_then_sigterm() {
     launch
     xdotool windowfocus --sync "$window"
     xdotool type --delay 40 a
-    box=$(timeout 5 xdotool search --sync --name '^ATTENTION PLEASE !!!$' | head -n 1)
+    box=$(timeout 5 xdotool search --sync "${own_windows[@]}" --name '^ATTENTION PLEASE !!!$' | head -n 1)
     check "a rejected key opens the attention box" test -n "$box"
     check "the box is the window's own (transient for it)" \
         grep -q "window id # $(printf '0x%x' "$window")\$" <<<"$(xprop -id "$box" WM_TRANSIENT_FOR)"
@@ -299,8 +303,8 @@ x_sessions() {
         echo "outer frame ${OW}x$OH at $OX,$OY on a ${screen_w}x$screen_h screen"
         check "the outer frame centred within 1 px" \
             within_1px "$OX" "$(awk -v s="$screen_w" -v w="$OW" 'BEGIN { print (s - w) / 2 }')"
-        if [ "$session" = kwin-x11 ]; then
-            kwin_x11_vertical_place
+        if [ "$session" = kwin-x11 ] || [ "$session" = mutter-x11 ]; then
+            desktop_x11_vertical_place
         else
             check "the outer frame centred within 1 px (vertically)" \
                 within_1px "$OY" "$(awk -v s="$screen_h" -v h="$OH" 'BEGIN { print (s - h) / 2 }')"
@@ -927,14 +931,21 @@ start_desktop_x11() {
 }
 
 # KWin lists no _NET_REQUEST_FRAME_EXTENTS among the hints it follows and does not
-# answer it, so the frame cannot be learnt before the window first shows: there the
-# program centres the window by its client area, and the title bar reaches above.
-kwin_x11_vertical_place() {
-    if xprop -root _NET_SUPPORTED | grep -q _NET_REQUEST_FRAME_EXTENTS; then
+# answer it; mutter 44 and later, whose X11 frames another client draws
+# (mutter-x11-frames), answer it at once with an empty frame. Either way the frame is
+# not known before the window first shows: the program centres the window by its
+# client area there, and the title bar reaches above.
+desktop_x11_vertical_place() {
+    local unknown=
+    xprop -root _NET_SUPPORTED | grep -q _NET_REQUEST_FRAME_EXTENTS ||
+        unknown="${session%-x11} does not follow _NET_REQUEST_FRAME_EXTENTS"
+    xwininfo -root -tree | grep -q '"mutter-x11-frames"' &&
+        unknown="mutter-x11-frames draws the frames, and mutter answers _NET_REQUEST_FRAME_EXTENTS with an empty one"
+    if [ -z "$unknown" ]; then
         check "the outer frame centred within 1 px (vertically)" \
             within_1px "$OY" "$(awk -v s="$screen_h" -v h="$OH" 'BEGIN { print (s - h) / 2 }')"
     else
-        echo "KWin does not follow _NET_REQUEST_FRAME_EXTENTS: the frame is not known before mapping"
+        echo "$unknown: the frame is not known before the window shows"
         check "the client area centred within 1 px (vertically; the frame is not known before it shows)" \
             within_1px "$CY" "$(awk -v s="$screen_h" 'BEGIN { print (s - 112) / 2 }')"
     fi
@@ -978,7 +989,8 @@ desktop_x11_checks() {
     xdotool key --clearmodifiers ctrl+a BackSpace
     xdotool type --delay 40 a
     local box main=$window
-    box=$(timeout 5 xdotool search --sync --onlyvisible --name '^ATTENTION PLEASE !!!$' | head -n 1)
+    box=$(timeout 5 xdotool search --sync --onlyvisible "${own_windows[@]}" \
+        --name '^ATTENTION PLEASE !!!$' | head -n 1)
     check "a letter in Decimal opens the prompt" test -n "$box" || return
     xdotool mousemove 0 0
     sleep 1
@@ -1061,14 +1073,14 @@ desktop_wayland_session() {
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" WAYLAND_DEBUG=client \
         "$converter" 2>"$log" &
     pid=$!
-    for _ in $(seq 200); do grep -q 'xdg_surface@[0-9]*\.ack_configure' "$log" && break; sleep 0.05; done
+    for _ in $(seq 200); do grep -q 'xdg_surface[@#][0-9]*\.ack_configure' "$log" && break; sleep 0.05; done
     xdotool mousemove $((width - 2)) $((height - 2))
     sleep 1.5
     local shot=$scratch/output.png fx fy fw fh
     import -window root "$shot"
     read -r fx fy fw fh < <(light_box "$shot")
     local side=client
-    grep -q -E 'zxdg_toplevel_decoration_v1@[0-9]+\.configure\(2\)' "$log" && side=server
+    grep -q -E 'zxdg_toplevel_decoration_v1[@#][0-9]+\.configure\(2\)' "$log" && side=server
     echo "$session: frame drawn by the $side, its light part ${fw:-?}x${fh:-?} at ${fx:-?},${fy:-?}"
     check "a frame around the window (${fw:-?} px wide)" test "${fw:-0}" -ge 312 -a "${fw:-0}" -le 320 || finish
     # Qt's own frame: 3 px around and 30 px of title bar; the compositor's: a title bar
@@ -1083,8 +1095,8 @@ desktop_wayland_session() {
     all=$(green_in "$shot" "$width" "$height" 0 0)
     check "the window whole at 312 x 112 under its title bar ($inside dark-green line pixels there, $((all - framed)) elsewhere)" \
         test "$inside" -gt 200 -a $((all - framed)) -lt 20
-    check "its title reaches the compositor" grep -q 'xdg_toplevel@[0-9]*\.set_title("Oxbrin Converter")' "$log"
-    check "fixed at 312 x 112" grep -q 'xdg_toplevel@[0-9]*\.set_max_size(312, 112)' "$log"
+    check "its title reaches the compositor" grep -q 'xdg_toplevel[@#][0-9]*\.set_title("Oxbrin Converter")' "$log"
+    check "fixed at 312 x 112" grep -q 'xdg_toplevel[@#][0-9]*\.set_max_size(312, 112)' "$log"
 
     # Decimal, 255 and Enter, with real keys.
     xdotool mousemove $((cx + 112)) $((cy + 41)) click 1
@@ -1112,14 +1124,14 @@ desktop_wayland_session() {
     local after
     after=$(light_box "$shot")
     [ $side = client ] && check "a click on the frame's maximize button asks to maximize" \
-        test "$(grep -c 'xdg_toplevel@[0-9]*\.set_maximized()' "$log")" -eq 1
+        test "$(grep -c 'xdg_toplevel[@#][0-9]*\.set_maximized()' "$log")" -eq 1
     check "asked to maximize: still running" kill -0 "$pid" || finish
     check "asked to maximize: the frame as it was ($after)" test "$after" = "$fx $fy $fw $fh"
     # Mutter answers the request with a maximized size and, in the same batch, with the
     # fixed size again, as the program withdrew it: only the last is acknowledged.
     local large
-    large=$(awk '/xdg_toplevel@[0-9]+\.configure\(/ { last = $0 }
-        /-> xdg_surface@[0-9]+\.ack_configure/ && last ~ /configure\(([1-9][0-9][0-9][0-9]|[4-9][0-9][0-9]),/ {
+    large=$(awk '/xdg_toplevel[@#][0-9]+\.configure\(/ { last = $0 }
+        /-> xdg_surface[@#][0-9]+\.ack_configure/ && last ~ /configure\(([1-9][0-9][0-9][0-9]|[4-9][0-9][0-9]),/ {
             print last; last = "" }' "$log")
     check "no maximized size taken up${large:+: $large}" test -z "$large"
 
@@ -1138,7 +1150,7 @@ desktop_wayland_session() {
         check "the prompt whole on the screen" \
             test "$bx" -gt 0 -a "$by" -gt 0 -a $((bx + bw)) -lt "$width" -a $((by + bh)) -lt "$height"
         check "its title reaches the compositor" \
-            grep -q 'xdg_toplevel@[0-9]*\.set_title("ATTENTION PLEASE !!!")' "$log"
+            grep -q 'xdg_toplevel[@#][0-9]*\.set_title("ATTENTION PLEASE !!!")' "$log"
         xdotool key Return
         sleep 0.8
         import -window root "$shot"
@@ -1173,7 +1185,10 @@ desktop_wayland_session() {
     kill -TERM "$pid"
     wait_exit
     check "SIGTERM ends it, status 0" test "$status" -eq 0
-    messages=$(grep -v -E '^\[ *[0-9.]+\] ' "$log")
+    # Qt 6.8's text input warns when mutter ends text input on a surface already gone
+    # (the closed prompt's): Qt's word on itself, not the program's.
+    messages=$(grep -v -E '^\[ *[0-9.]+\] ' "$log" |
+        grep -v 'qt\.qpa\.wayland\.textinput: .*Got leave event for surface 0x0' || true)
     check "nothing reported on standard error${messages:+: $messages}" test -z "$messages"
     finish
 }
