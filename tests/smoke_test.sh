@@ -909,6 +909,10 @@ desktop_needs() {
         finish
     fi
     export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_CACHE_HOME=$scratch/cache
+    # The accessibility bus, which this session's D-Bus starts on demand, then puts its
+    # socket in this run's folders, not in ~/.cache where another run's would be.
+    dbus-update-activation-environment XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
+        XDG_CACHE_HOME="$XDG_CACHE_HOME" XDG_CONFIG_HOME="$XDG_CONFIG_HOME"
 }
 
 # Starts mutter or KWin as the X display's window manager and waits until it manages it.
