@@ -25,5 +25,6 @@ BUILD_PACKAGES=(g++ make cmake pkgconf libicu-dev qt6-base-dev qt6-base-private-
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils imagemagick clang
     libclang-rt-dev clang-format clang-tidy cppcheck desktop-file-utils appstream dpkg-dev openbox
     weston dbus-daemon dbus-bin at-spi2-core python3-pyatspi strace help2man qt6-gtk-platformtheme
-    orca libglib2.0-bin dconf-gsettings-backend)
+    orca libglib2.0-bin dconf-gsettings-backend mutter kwin-x11 kwin-wayland xwayland
+    kwin-style-breeze)
 PACKAGE_CHECK_PACKAGES=(lintian devscripts reuse)

@@ -43,17 +43,27 @@ xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
 
 // Before the window is mapped the window manager reads the state from the property;
 // Qt keeps the states already set there when it adds its own at mapping time.
+// A dialog with no window of its own to belong to is kept in the taskbar whatever
+// its state asks by some window managers (mutter), so a window that belongs to none
+// is typed as a normal one; its size hints keep it fixed, and Qt writes the type
+// only when the flags change.
 void KeepOutOfTaskbar(QWidget &window)
 {
     xcb_connection_t *connection = X11Connection();
     if (!connection)
         return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
     const xcb_atom_t skipTaskbar = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
     if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
         return;
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window.winId()),
-                        state, XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1,
+                        &skipTaskbar);
+    const xcb_atom_t type = Atom(connection, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t normal = Atom(connection, "_NET_WM_WINDOW_TYPE_NORMAL");
+    if (!window.parentWidget() && type != XCB_ATOM_NONE && normal != XCB_ATOM_NONE)
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 1,
+                            &normal);
     xcb_flush(connection);
 }
 
