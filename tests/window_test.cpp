@@ -1634,7 +1634,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(sent);
         QCOMPARE(seen, (QStringList{readBack, readBack, readBack}));
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
         QCOMPARE(Texts(), texts);
         VerifyInStep();
     }
