@@ -273,14 +273,16 @@ private:
         edit->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), edit);
     }
-    // The undo or redo action bound to a field, as its menu shows it.
-    static QAction *Action(QLineEdit *edit, const QString &name)
+    // Whether the undo or redo action bound to a field is on, as its menu shows it. The
+    // actions are made at the history's first use; before that it has nothing to undo
+    // or redo.
+    static bool Enabled(QLineEdit *edit, const QString &name)
     {
         for (QAction *action : edit->actions()) {
             if (action->objectName() == name)
-                return action;
+                return action->isEnabled();
         }
-        return nullptr;
+        return false;
     }
     QLabel *Label(const char *name) { return window->findChild<QLabel *>(name); }
     QImage Grab() { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -1162,7 +1164,7 @@ private slots:
         FocusOn(edit);
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(edit->text(), QString());
-        QVERIFY(!Action(edit, "edit-undo")->isEnabled());
+        QVERIFY(!Enabled(edit, "edit-undo"));
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(edit->text(), QString("10"));
         QCOMPARE(edit->cursorPosition(), 2);
@@ -1180,7 +1182,7 @@ private slots:
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(edit->text(), QString("101"));
-        QVERIFY(!Action(edit, "edit-undo")->isEnabled());
+        QVERIFY(!Enabled(edit, "edit-undo"));
     }
 
     // Every way in, at the start, in the middle and at the end of a text, and over a
@@ -1424,8 +1426,8 @@ private slots:
                 QTest::keyClick(edit, key, modifiers);
                 Press(&plain, key, modifiers);
             }
-            const QString shown = state(*edit, Action(edit, "edit-undo")->isEnabled(),
-                                        Action(edit, "edit-redo")->isEnabled());
+            const QString shown =
+                state(*edit, Enabled(edit, "edit-undo"), Enabled(edit, "edit-redo"));
             if (expected.isEmpty())
                 QCOMPARE(shown, state(plain, plain.isUndoAvailable(), plain.isRedoAvailable()));
             else if (expected.at(i) != "-")
@@ -1445,7 +1447,7 @@ private slots:
             QTest::keyClick(edit, Qt::Key_Backspace);
         }
         int steps = 0;
-        while (Action(edit, "edit-undo")->isEnabled() && steps <= 2000) {
+        while (Enabled(edit, "edit-undo") && steps <= 2000) {
             QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
             ++steps;
         }
