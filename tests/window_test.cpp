@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -649,6 +650,28 @@ private slots:
         QCOMPARE(Field("Text3")->font(), fieldFont);
         QCOMPARE(Label("Label4")->font(), fieldFont);
         QCOMPARE(Label("Label1")->font(), captionFont);
+    }
+
+    // The window lends the application its own font while it makes the fields: once it
+    // is built the application's font is the desktop's again, a theme change leaves it
+    // the desktop's, and a font that the desktop sets while the program runs stays
+    // through a theme change.
+    void theApplicationsFontIsTheDesktopsOnceTheWindowIsBuilt()
+    {
+        const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        const QFont fieldFont = Field("Text1")->font();
+        QCOMPARE(QApplication::font(), desktop);
+        QEvent themeChange(QEvent::ThemeChange);
+        QApplication::sendEvent(window, &themeChange);
+        QCOMPARE(QApplication::font(), desktop);
+
+        const auto restore = qScopeGuard([&desktop] { QApplication::setFont(desktop); });
+        QFont set("DejaVu Sans");
+        set.setPointSize(18);
+        QApplication::setFont(set);
+        QApplication::sendEvent(window, &themeChange);
+        QCOMPARE(QApplication::font(), set);
+        QCOMPARE(Field("Text1")->font(), fieldFont);
     }
 
     // A desktop theme or style brings its own palette and style; the window draws
