@@ -9,9 +9,10 @@
 # that (its threads' scheduler counts) and its peak resident memory. Afterwards all
 # the programs run side by side three times for IDLE seconds each, for their CPU use
 # with the banner rotating.
-# Usage: bench/startup.sh [RUNS] [IDLE_SECONDS] [NAME=PROGRAM]...
-#   (defaults 21 and 20, and the converter and the floor of this tree); each program
-#   is set against the last one.
+# Usage: [OLD=PROGRAM] bench/startup.sh [RUNS] [IDLE_SECONDS] [NAME=PROGRAM]...
+#   (defaults 21 and 20, and the converter and the floor of this tree, with OLD, another
+#   build of the converter, between them as "old"); each program is set against the
+#   last one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-21} idle=${2:-20}
@@ -23,7 +24,7 @@ cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DCONVERTER_BENCH=ON -DCONV
 cmake --build build/bench -j "$(nproc)" --target converter floor_window launch_probe >/dev/null
 programs=("$@")
 [ ${#programs[@]} -gt 0 ] ||
-    programs=(converter=build/bench/oxbrin-converter floor=build/bench/bench/floor_window)
+    programs=(converter=build/bench/oxbrin-converter ${OLD:+"old=$OLD"} floor=build/bench/bench/floor_window)
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 [ -z "${KEEP_RESULTS:-}" ] || trap 'cp "$results" "$KEEP_RESULTS"; rm -f "$results"' EXIT

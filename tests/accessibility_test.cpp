@@ -27,19 +27,21 @@ struct Session {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // What a screen reader is told to say: the name of the window's notification each
 // time it appears (the accessibility bridge turns its showing into the event that
-// Orca speaks; offscreen there is no bridge to watch).
+// Orca speaks; offscreen there is no bridge to watch). Every object is watched, as the
+// notification is made only at the first announcement.
 class NoticeWatcher final : public QObject {
 public:
-    explicit NoticeWatcher(QWidget &notice) { notice.installEventFilter(this); }
+    NoticeWatcher() { QCoreApplication::instance()->installEventFilter(this); }
 
     QStringList said;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() != QEvent::Show)
+            return false;
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(watched);
-        if (event->type() == QEvent::Show && accessible &&
-            accessible->role() == QAccessible::Notification)
+        if (accessible && accessible->role() == QAccessible::Notification)
             said << accessible->text(QAccessible::Name);
         return false;
     }
@@ -159,9 +161,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, said);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-        auto *notice = session->window.findChild<QWidget *>("Announcement");
-        QVERIFY(notice);
-        const NoticeWatcher watcher(*notice);
+        const NoticeWatcher watcher;
 #else
         const AnnouncementWatcher watcher;
 #endif
@@ -179,6 +179,11 @@ private slots:
         QCOMPARE(watcher.said.value(1), said.isEmpty() ? QString() : said);
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        // Made at the first announcement, and not before.
+        auto *notice = session->window.findChild<QWidget *>("Announcement");
+        QCOMPARE(notice != nullptr, !said.isEmpty());
+        if (!notice)
+            return;
         QVERIFY(notice->size().isEmpty());
         QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
         const QImage shown = Grab();

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -283,14 +284,16 @@ private:
         WaitForFocus(edit);
         QCOMPARE(QApplication::focusWidget(), edit);
     }
-    // The undo or redo action bound to a field, as its menu shows it.
-    static QAction *Action(QLineEdit *edit, const QString &name)
+    // Whether the undo or redo action bound to a field is on, as its menu shows it. The
+    // actions are made at the history's first use; before that it has nothing to undo
+    // or redo.
+    static bool Enabled(QLineEdit *edit, const QString &name)
     {
         for (QAction *action : edit->actions()) {
             if (action->objectName() == name)
-                return action;
+                return action->isEnabled();
         }
-        return nullptr;
+        return false;
     }
     QLabel *Label(const char *name) { return window->findChild<QLabel *>(name); }
     QImage Grab() { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -657,6 +660,28 @@ private slots:
         QCOMPARE(Field("Text3")->font(), fieldFont);
         QCOMPARE(Label("Label4")->font(), fieldFont);
         QCOMPARE(Label("Label1")->font(), captionFont);
+    }
+
+    // The window lends the application its own font while it makes the fields: once it
+    // is built the application's font is the desktop's again, a theme change leaves it
+    // the desktop's, and a font that the desktop sets while the program runs stays
+    // through a theme change.
+    void theApplicationsFontIsTheDesktopsOnceTheWindowIsBuilt()
+    {
+        const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        const QFont fieldFont = Field("Text1")->font();
+        QCOMPARE(QApplication::font(), desktop);
+        QEvent themeChange(QEvent::ThemeChange);
+        QApplication::sendEvent(window, &themeChange);
+        QCOMPARE(QApplication::font(), desktop);
+
+        const auto restore = qScopeGuard([&desktop] { QApplication::setFont(desktop); });
+        QFont set("DejaVu Sans");
+        set.setPointSize(18);
+        QApplication::setFont(set);
+        QApplication::sendEvent(window, &themeChange);
+        QCOMPARE(QApplication::font(), set);
+        QCOMPARE(Field("Text1")->font(), fieldFont);
     }
 
     // A desktop theme or style brings its own palette and style; the window draws
@@ -1174,7 +1199,7 @@ private slots:
         FocusOn(edit);
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(edit->text(), QString());
-        QVERIFY(!Action(edit, "edit-undo")->isEnabled());
+        QVERIFY(!Enabled(edit, "edit-undo"));
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(edit->text(), QString("10"));
         QCOMPARE(edit->cursorPosition(), 2);
@@ -1192,7 +1217,7 @@ private slots:
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(edit->text(), QString("101"));
-        QVERIFY(!Action(edit, "edit-undo")->isEnabled());
+        QVERIFY(!Enabled(edit, "edit-undo"));
     }
 
     // Every way in, at the start, in the middle and at the end of a text, and over a
@@ -1453,8 +1478,8 @@ private slots:
                 QTest::keyClick(edit, key, modifiers);
                 Press(&plain, key, modifiers);
             }
-            const QString shown = state(*edit, Action(edit, "edit-undo")->isEnabled(),
-                                        Action(edit, "edit-redo")->isEnabled());
+            const QString shown =
+                state(*edit, Enabled(edit, "edit-undo"), Enabled(edit, "edit-redo"));
             if (expected.isEmpty())
                 QCOMPARE(shown, state(plain, plain.isUndoAvailable(), plain.isRedoAvailable()));
             else if (expected.at(i) != "-")
@@ -1474,7 +1499,7 @@ private slots:
             QTest::keyClick(edit, Qt::Key_Backspace);
         }
         int steps = 0;
-        while (Action(edit, "edit-undo")->isEnabled() && steps <= 2000) {
+        while (Enabled(edit, "edit-undo") && steps <= 2000) {
             QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
             ++steps;
         }

@@ -25,31 +25,27 @@ QAccessibleInterface *NoticeFactory(const QString & /*className*/, QObject *obje
 
 } // namespace
 
-Announcer::Announcer(QWidget &window) : m_notice(new Notification(&window))
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(&NoticeFactory);
-        return true;
-    }();
-    static_cast<void>(installed);
-    m_notice->setObjectName("Announcement");
-    m_notice->setFocusPolicy(Qt::NoFocus);
-    m_notice->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_notice->setGeometry(0, 0, 0, 0);
-    m_notice->hide();
-}
+Announcer::Announcer(QWidget &window) : m_window(window) {}
 
 void Announcer::Announce(QWidget & /*about*/, const QString &message)
 {
+    if (!m_notice) {
+        static const bool installed = [] {
+            QAccessible::installFactory(&NoticeFactory);
+            return true;
+        }();
+        static_cast<void>(installed);
+        m_notice = new Notification(&m_window);
+        m_notice->setObjectName("Announcement");
+        m_notice->setFocusPolicy(Qt::NoFocus);
+        m_notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_notice->setGeometry(0, 0, 0, 0);
+        m_notice->hide();
+    }
     // Orca speaks a notification as it appears, and reads its name then.
     m_notice->hide();
     m_notice->setAccessibleName(message);
     m_notice->show();
-}
-
-QWidget &Announcer::Notice() const
-{
-    return *m_notice;
 }
 
 #else

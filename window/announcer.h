@@ -19,10 +19,8 @@ public:
     void Announce(QWidget &about, const QString &message);
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    // The notification, for tests.
-    QWidget &Notice() const;
-
 private:
-    QWidget *m_notice; // the window's child
+    QWidget &m_window;
+    QWidget *m_notice = nullptr; // the window's child, made at the first announcement
 #endif
 };

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <iostream>
+#include <ostream>
+#include <streambuf>
 
 namespace {
 
@@ -45,6 +46,32 @@ constexpr std::array<QtOption, 20> kQtOptions{{
     {"dograb", nullptr},
     {"widgetcount", nullptr},
 }};
+
+// Standard output or error as a stream, written through C's stream as std::cout's
+// own buffer does. Not std::cout itself: <iostream> sets its streams up as the
+// program is loaded, on every run, and with them the C++ library's locale, which
+// costs the window's start a third of a megabyte of memory for nothing.
+class StdioBuffer final : public std::streambuf {
+public:
+    explicit StdioBuffer(std::FILE *stream) : m_stream(stream) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        return std::fputc(c, m_stream) == EOF ? traits_type::eof() : c;
+    }
+    std::streamsize xsputn(const char_type *text, std::streamsize count) override
+    {
+        return static_cast<std::streamsize>(
+            std::fwrite(text, 1, static_cast<std::size_t>(count), m_stream));
+    }
+    int sync() override { return std::fflush(m_stream) == 0 ? 0 : -1; }
+
+private:
+    std::FILE *m_stream;
+};
 
 struct Conversion {
     QCommandLineOption option;
@@ -137,6 +164,8 @@ std::optional<QString> QtOptionWithEquals(const QStringList &arguments)
 
 std::optional<int> AnswerWithoutWindow(int argc, char **argv)
 {
+    if (argc <= 1)
+        return std::nullopt; // no options: the window, at no cost to its start
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]); // NOLINT: argv has argc entries
@@ -197,5 +226,9 @@ std::optional<int> AnswerWithoutWindow(int argc, char **argv)
     }
     LeaveTerminationSignalsToDefault();
     const QList<uint> codes = parser.value(asked->option).toUcs4();
-    return ConvertInTerminal(asked->field, Text(codes.begin(), codes.end()), std::cout, std::cerr);
+    StdioBuffer outBuffer(stdout);
+    StdioBuffer errBuffer(stderr);
+    std::ostream out(&outBuffer);
+    std::ostream err(&errBuffer);
+    return ConvertInTerminal(asked->field, Text(codes.begin(), codes.end()), out, err);
 }

@@ -97,6 +97,13 @@ ConverterWindow::ConverterWindow() : m_style(WindowStyle(*this))
     m_label4->setWordWrap(true);
 
     UseFieldAccessible();
+    // The fields' first layout in the window's face, which they keep, and not in the
+    // desktop's, which the window itself never shows. Underlined, which takes no other
+    // face, so that a field tells the application's font from the window's: a field
+    // made with the application's font equal to its own would not resolve its font.
+    QFont lentFont = font();
+    lentFont.setUnderline(true);
+    const ApplicationFontLent lent(lentFont);
     AddField(FieldId::Text2, "Text2", "Type an hexadecimal code an press \"Enter\"...",
              "hexadecimal", {960, 120, 1455, 285});
     AddField(FieldId::Text1, "Text1", "Type an integer an press \"Enter\"...", "decimal",
@@ -205,6 +212,13 @@ QString ConverterWindow::Results(FieldId enteredIn) const
 void ConverterWindow::ShowBanner(const Text &text)
 {
     m_label4->setText(ToQString(text));
+}
+
+void ConverterWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ThemeChange)
+        FollowDesktopFont();
+    QWidget::changeEvent(event);
 }
 
 void ConverterWindow::paintEvent(QPaintEvent * /*event*/)

@@ -62,9 +62,21 @@ private:
 } // namespace
 
 FieldHistory::FieldHistory(QLineEdit &edit, std::function<void(const FieldState &)> restore)
-    : m_edit(edit), m_restore(std::move(restore)), m_undo("&Undo"), m_redo("&Redo")
+    : m_edit(edit), m_restore(std::move(restore))
 {
     m_stack.setUndoLimit(kSteps);
+    m_edit.installEventFilter(this);
+    m_edit.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&m_edit, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { ShowMenu(m_edit.mapToGlobal(at)); });
+}
+
+void FieldHistory::BindActions()
+{
+    if (m_undo)
+        return;
+    m_undo.emplace("&Undo");
+    m_redo.emplace("&Redo");
     const auto bind = [this](QAction &action, const char *name, QKeySequence::StandardKey keys,
                              bool enabled) {
         action.setObjectName(name);
@@ -73,22 +85,17 @@ FieldHistory::FieldHistory(QLineEdit &edit, std::function<void(const FieldState 
         action.setEnabled(enabled);
         m_edit.addAction(&action);
     };
-    bind(m_undo, "edit-undo", QKeySequence::Undo, m_stack.canUndo());
-    bind(m_redo, "edit-redo", QKeySequence::Redo, m_stack.canRedo());
-    connect(&m_stack, &QUndoStack::canUndoChanged, &m_undo, &QAction::setEnabled);
-    connect(&m_stack, &QUndoStack::canRedoChanged, &m_redo, &QAction::setEnabled);
-    connect(&m_undo, &QAction::triggered, &m_stack, &QUndoStack::undo);
-    connect(&m_redo, &QAction::triggered, &m_stack, &QUndoStack::redo);
-
-    m_edit.installEventFilter(this);
-    m_edit.setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(&m_edit, &QWidget::customContextMenuRequested, this,
-            [this](QPoint at) { ShowMenu(m_edit.mapToGlobal(at)); });
+    bind(*m_undo, "edit-undo", QKeySequence::Undo, m_stack.canUndo());
+    bind(*m_redo, "edit-redo", QKeySequence::Redo, m_stack.canRedo());
+    connect(&m_stack, &QUndoStack::canUndoChanged, &*m_undo, &QAction::setEnabled);
+    connect(&m_stack, &QUndoStack::canRedoChanged, &*m_redo, &QAction::setEnabled);
+    connect(&*m_undo, &QAction::triggered, &m_stack, &QUndoStack::undo);
+    connect(&*m_redo, &QAction::triggered, &m_stack, &QUndoStack::redo);
 }
 
 // The widget's own undo and redo keys would use the widget's history: the field does
 // not claim them, so that they go to the actions' shortcuts, and when an action is
-// disabled the key does nothing.
+// disabled (or not made yet, with nothing recorded) the key does nothing.
 bool FieldHistory::eventFilter(QObject * /*watched*/, QEvent *event)
 {
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
@@ -99,17 +106,19 @@ bool FieldHistory::eventFilter(QObject * /*watched*/, QEvent *event)
 
 void FieldHistory::Record(const FieldState &before, const FieldState &after, Grouping grouping)
 {
+    BindActions();
     m_stack.push(new Step(before, after, grouping, m_restore, m_stack)); // the stack owns its steps
 }
 
 void FieldHistory::ShowMenu(QPoint at)
 {
+    BindActions();
     const std::unique_ptr<QMenu> menu(m_edit.createStandardContextMenu());
     // The standard menu of an editable field opens with the widget's own undo and redo.
     const QList<QAction *> actions = menu->actions();
     if (actions.size() >= 2) {
-        menu->insertAction(actions.at(0), &m_undo);
-        menu->insertAction(actions.at(0), &m_redo);
+        menu->insertAction(actions.at(0), &*m_undo);
+        menu->insertAction(actions.at(0), &*m_redo);
         menu->removeAction(actions.at(0));
         menu->removeAction(actions.at(1));
     }

@@ -7,6 +7,7 @@
 #include <QUndoStack>
 
 #include <functional>
+#include <optional>
 
 // One field's history of edits, kept by Qt's undo stack. A step puts back exactly the
 // text and selection the field had; a run of typing is one step, as in Qt's own fields
@@ -30,10 +31,12 @@ protected:
 
 private:
     void ShowMenu(QPoint at);
+    // Makes the actions at the history's first use: the first edit, or the menu.
+    void BindActions();
 
     QLineEdit &m_edit;
     std::function<void(const FieldState &)> m_restore;
     QUndoStack m_stack;
-    QAction m_undo;
-    QAction m_redo;
+    std::optional<QAction> m_undo;
+    std::optional<QAction> m_redo;
 };

@@ -14,6 +14,27 @@ QFont ImpactFont(double pointSize);
 // that the longest numbers fit whole in their fields and both banner texts in the
 // banner's box. Roboto Condensed, built into the program.
 QFont DefaultFont();
+
+// A line edit lays its empty text out once in the application's font while it is being
+// made, before it takes its own. While one of these lives the application's font is
+// the given one, so that no font is loaded for that layout alone; the application's
+// font is put back afterwards. Qt stops following the desktop's font once a program
+// sets the application's font, so FollowDesktopFont does that instead.
+class ApplicationFontLent {
+public:
+    explicit ApplicationFontLent(const QFont &font);
+    ~ApplicationFontLent();
+    ApplicationFontLent(const ApplicationFontLent &) = delete;
+    ApplicationFontLent &operator=(const ApplicationFontLent &) = delete;
+    ApplicationFontLent(ApplicationFontLent &&) = delete;
+    ApplicationFontLent &operator=(ApplicationFontLent &&) = delete;
+
+private:
+    QFont m_own;
+};
+// On a change of the desktop's theme: the application's font, when it was the
+// desktop's as put back and nobody has set another since, becomes the desktop's again.
+void FollowDesktopFont();
 QIcon ConverterIcon();
 
 // The window's own widgets look the same on every desktop: drawn in Qt's Fusion style
