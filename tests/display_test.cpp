@@ -96,6 +96,17 @@ void Set(const char *name, const char *value)
         ::unsetenv(name);
 }
 
+// The argument vector of a program started with WORDS, which it may write to.
+std::vector<char *> Argv(std::vector<std::string> &words)
+{
+    std::vector<char *> argv;
+    argv.reserve(words.size());
+    // cppcheck-suppress constVariableReference ; data() hands out a writable pointer
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    return argv;
+}
+
 [[noreturn]] void FailAsQtDoes(const Case &row)
 {
     Set("QT_QPA_PLATFORM", row.platformVariable);
@@ -105,11 +116,7 @@ void Set(const char *name, const char *value)
     ::unsetenv("XDG_SESSION_TYPE");
     std::vector<std::string> words{"oxbrin-converter"};
     words.insert(words.end(), row.arguments.begin(), row.arguments.end());
-    std::vector<char *> argv;
-    argv.reserve(words.size());
-    // cppcheck-suppress constVariableReference ; data() hands out a writable pointer
-    for (std::string &word : words)
-        argv.push_back(word.data());
+    std::vector<char *> argv = Argv(words);
     ExitCleanlyWithoutDisplay(static_cast<int>(argv.size()), argv.data());
     if (row.qtSaid)
         qWarning("%s", row.qtSaid);
@@ -149,10 +156,7 @@ TEST(DisplayTest, QtsFailureEndsInOneLineAndStatus1)
     std::vector<std::string> words{"oxbrin-converter"};
     if (platformArgument)
         words.insert(words.end(), {"-platform", platformArgument});
-    std::vector<char *> argv;
-    argv.reserve(words.size());
-    for (std::string &word : words)
-        argv.push_back(word.data());
+    std::vector<char *> argv = Argv(words);
     ExitCleanlyWithoutDisplay(static_cast<int>(argv.size()), argv.data());
     ::_exit(0); // went on to start Qt
 }
