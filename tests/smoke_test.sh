@@ -203,6 +203,17 @@ wayland_messages() {
 # The lines of a client's standard error that are not libwayland's log.
 not_wayland_log() { grep -v -E '^\[ *[0-9:.]+\] ' "$1"; }
 
+# The accessibility bus, which a session's D-Bus starts on demand, keeps its socket in
+# this run's own folder. at-spi-bus-launcher puts it in $XDG_RUNTIME_DIR/at-spi, and
+# without one in ~/.cache/at-spi: a path shared with every other run whose D-Bus has
+# none, where one run's bus replaces another's. Extra NAME=VALUE words go to D-Bus's
+# activation environment too.
+own_accessibility_bus() {
+    mkdir -p -m 700 "$scratch/accessibility"
+    dbus-update-activation-environment XDG_RUNTIME_DIR="$scratch/accessibility" \
+        XDG_CACHE_HOME="$scratch/accessibility/cache" "$@"
+}
+
 # How many pixels differ between two pictures of one size ("size" when the sizes differ).
 differing_pixels() {
     [ "$(identify -format %wx%h "$1")" = "$(identify -format %wx%h "$2")" ] || { echo size; return; }
@@ -560,6 +571,7 @@ wayland_session() {
         cannot_check "the Wayland session (it needs a D-Bus session: run it under dbus-run-session)"
         finish
     fi
+    own_accessibility_bus
     local runtime
     runtime=$(mktemp -d -p "$scratch") # weston wants its runtime directory private
     export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=converter-smoke QT_QPA_PLATFORM=wayland
@@ -936,10 +948,7 @@ desktop_needs() {
         finish
     fi
     export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_CACHE_HOME=$scratch/cache
-    # The accessibility bus, which this session's D-Bus starts on demand, then puts its
-    # socket in this run's folders, not in ~/.cache where another run's would be.
-    dbus-update-activation-environment XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-        XDG_CACHE_HOME="$XDG_CACHE_HOME" XDG_CONFIG_HOME="$XDG_CONFIG_HOME"
+    own_accessibility_bus XDG_CONFIG_HOME="$XDG_CONFIG_HOME"
 }
 
 # Starts mutter or KWin as the X display's window manager and waits until it manages it.
