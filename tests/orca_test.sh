@@ -165,7 +165,20 @@ echo "Enter: the results $(ms_between "'return" "hexadecimal F F") ms after the 
 # Orca 43 says "OK push button.", 48 "OK button.", 51 "OK button"; the same with the
 # fields' names ("decimal text." and "decimal text").
 step "x" $'alert ATTENTION PLEASE !!!\nPlease enter only numbers from 0 to 9 !!\nOK (push )?button' key x
-step "OK" $'decimal text\n^255\\.?$' key Return
+# OK takes Return once the box has the keyboard: having said its button, Orca may be
+# ahead of the X server, which gives the box the focus.
+box=$(xdotool search --onlyvisible --name '^ATTENTION PLEASE !!!$' | head -n 1)
+for _ in $(seq 100); do
+    [ -n "$box" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ] && break
+    sleep 0.05
+done
+step "OK" $'decimal text\n^255\\.?$' key Return || {
+    # What to look at when the focus goes unsaid: which window has the keyboard, and
+    # which of the window and focus events Orca was given.
+    echo "OK: the keyboard is with '$(xdotool getwindowfocus getwindowname 2>&1)'"
+    tail -n "+$from" "$log" | tr -d '\r' |
+        grep -E 'EVENT MANAGER: (window:|object:state-changed:focused|focus:)' | head -n 20
+}
 check "OK: the decimal field is read once with its whole text" \
     test "$(grep -c -x -E '255\.?' <<<"$said")" -eq 1
 step "Tab" $'hexadecimal text\nFF\nselected' key Tab

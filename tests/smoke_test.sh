@@ -203,6 +203,17 @@ wayland_messages() {
 # The lines of a client's standard error that are not libwayland's log.
 not_wayland_log() { grep -v -E '^\[ *[0-9:.]+\] ' "$1"; }
 
+# The accessibility bus, which a session's D-Bus starts on demand, keeps its socket in
+# this run's own folder. at-spi-bus-launcher puts it in $XDG_RUNTIME_DIR/at-spi, and
+# without one in ~/.cache/at-spi: a path shared with every other run whose D-Bus has
+# none, where one run's bus replaces another's. Extra NAME=VALUE words go to D-Bus's
+# activation environment too.
+own_accessibility_bus() {
+    mkdir -p -m 700 "$scratch/accessibility"
+    dbus-update-activation-environment XDG_RUNTIME_DIR="$scratch/accessibility" \
+        XDG_CACHE_HOME="$scratch/accessibility/cache" "$@"
+}
+
 # How many pixels differ between two pictures of one size ("size" when the sizes differ).
 differing_pixels() {
     [ "$(identify -format %wx%h "$1")" = "$(identify -format %wx%h "$2")" ] || { echo size; return; }
@@ -560,6 +571,7 @@ wayland_session() {
         cannot_check "the Wayland session (it needs a D-Bus session: run it under dbus-run-session)"
         finish
     fi
+    own_accessibility_bus
     local runtime
     runtime=$(mktemp -d -p "$scratch") # weston wants its runtime directory private
     export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=converter-smoke QT_QPA_PLATFORM=wayland
@@ -914,38 +926,29 @@ weston_x11_session() {
 # desktop_needs mutter|kwin: what the session needs is installed, or it reports
 # skipped (status 77), which under CI is a failure.
 desktop_needs() {
-    local needed=(xdotool import convert) missing=() tool
+    local needed=(xdotool import convert) absent=() tool
     case $session in
     mutter-*) needed+=(mutter) ;;
     kwin-x11) needed+=(kwin_x11) ;;
     kwin-wayland) needed+=(kwin_wayland) ;;
     esac
-    for tool in "${needed[@]}"; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+    for tool in "${needed[@]}"; do command -v "$tool" >/dev/null || absent+=("$tool"); done
     # Without Breeze, KWin's default decoration fails to load and it draws no frame
     # (its plugin is breezedecoration.so for Plasma 5, org.kde.breeze.so for Plasma 6).
     if [ "$1" = kwin ] && [ -z "$(find /usr/lib -path '*kdecoration*' \( -name breezedecoration.so -o \
         -name org.kde.breeze.so \) -print -quit 2>/dev/null)" ]; then
-        missing+=("the Breeze decoration (kwin-style-breeze)")
+        absent+=("the Breeze decoration (kwin-style-breeze)")
     fi
-    if [ ${#missing[@]} -gt 0 ]; then
-        rm -rf "$scratch"
-        if [ "${CI:-}" = true ]; then
-            echo "FAILED: $session needs ${missing[*]}, not installed (under CI a skip is a failure)"
-            exit 1
-        fi
-        echo "skipped: $session needs ${missing[*]}, not installed"
-        exit 77
+    if [ ${#absent[@]} -gt 0 ]; then
+        cannot_check "the $session session (it needs ${absent[*]}, not installed)"
+        finish
     fi
     if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-        echo "the $session session needs a D-Bus session: run it under dbus-run-session"
-        failed=$((failed + 1))
+        cannot_check "the $session session (it needs a D-Bus session: run it under dbus-run-session)"
         finish
     fi
     export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_CACHE_HOME=$scratch/cache
-    # The accessibility bus, which this session's D-Bus starts on demand, then puts its
-    # socket in this run's folders, not in ~/.cache where another run's would be.
-    dbus-update-activation-environment XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-        XDG_CACHE_HOME="$XDG_CACHE_HOME" XDG_CONFIG_HOME="$XDG_CONFIG_HOME"
+    own_accessibility_bus XDG_CONFIG_HOME="$XDG_CONFIG_HOME"
 }
 
 # Starts mutter or KWin as the X display's window manager and waits until it manages it.
@@ -999,7 +1002,8 @@ desktop_x11_checks() {
     check "a title bar above the window ($((CY - OY)) px)" test $((CY - OY)) -ge 16
     colours=$(convert "$shot" -crop "${OW}x$((CY - OY))+$OX+$OY" +repage -format %k info:)
     check "the frame is drawn (${colours:-no} colours in its title bar)" test "${colours:-0}" -gt 4
-    lines=$(convert "$shot" -crop "312x112+$CX+$CY" +repage -depth 8 txt:- | grep -c '#004000')
+    lines=$("$tools/pixels.sh" "$shot" -crop "312x112+$CX+$CY" +repage |
+        awk '$3 == 0 && $4 == 64 && $5 == 0 { n++ } END { print n + 0 }')
     check "the window drawn whole ($lines dark-green line pixels)" test "$lines" -gt 200
     # Pictured as the conversion left it, before its fields were read.
     convert "$screenshot" -crop "${OW}x$OH+$OX+$OY" +repage "${screenshot%.png}-window.png"
@@ -1055,10 +1059,10 @@ desktop_x11_checks() {
 # output at the screen's top left, WIDTH x HEIGHT: X Y W H, or nothing. Rows and
 # columns count with at least 40 and 20 of them; a rectangle given is left out.
 light_box() { # light_box PICTURE [X Y W H]
-    convert "$1" -crop "${width}x$height+0+0" +repage \
+    "$tools/pixels.sh" "$1" -crop "${width}x$height+0+0" +repage \
         ${2:+-fill black -draw "rectangle $2,$3 $(($2 + $4 - 1)),$(($3 + $5 - 1))"} \
-        -colorspace gray -threshold 80% -depth 8 txt:- |
-        awk -F'[,: ]+' 'NR > 1 && /#FFFFFF/ { c[$1]++; r[$2]++ }
+        -colorspace gray -threshold 80% |
+        awk '$3 == 255 { c[$1]++; r[$2]++ }
             END { for (x in c) if (c[x] >= 20) { if (x0 == "" || x + 0 < x0) x0 = x + 0; if (x + 0 > x1) x1 = x + 0 }
                   for (y in r) if (r[y] >= 40) { if (y0 == "" || y + 0 < y0) y0 = y + 0; if (y + 0 > y1) y1 = y + 0 }
                   if (x0 != "" && y0 != "") print x0, y0, x1 - x0 + 1, y1 - y0 + 1 }'
@@ -1066,10 +1070,12 @@ light_box() { # light_box PICTURE [X Y W H]
 # The dark-green line pixels in a rectangle of a picture (near the colour: a
 # compositor's picture need not be exact), and in the whole output.
 green_in() { # green_in PICTURE W H X Y
-    convert "$1" -crop "$2x$3+$4+$5" +repage -depth 8 -format %c histogram:info:- 2>/dev/null |
-        sed -n 's/^ *\([0-9]*\): (\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3 \4/p' |
-        awk '$2 <= 8 && $4 <= 8 && $3 >= 56 && $3 <= 72 { n += $1 } END { print n + 0 }'
+    ("$tools/pixels.sh" "$1" -crop "$2x$3+$4+$5" +repage 2>/dev/null || true) |
+        awk '$3 <= 8 && $5 <= 8 && $4 >= 56 && $4 <= 72 { n++ } END { print n + 0 }'
 }
+# Whether the client's Wayland log holds a message that matches the extended regular
+# expression (in the form that wayland_messages writes).
+logged() { grep -q -E -- "$1" <<<"$(wayland_messages "$log")"; }
 
 desktop_wayland_session() {
     local runtime width=800 height=600 log=$scratch/client.log wm_log=$scratch/$session.log
@@ -1110,14 +1116,14 @@ desktop_wayland_session() {
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" WAYLAND_DEBUG=client \
         "$converter" 2>"$log" &
     pid=$!
-    for _ in $(seq 200); do grep -q 'xdg_surface[@#][0-9]*\.ack_configure' "$log" && break; sleep 0.05; done
+    for _ in $(seq 200); do logged '^-> xdg_surface@[0-9]+\.ack_configure' && break; sleep 0.05; done
     xdotool mousemove $((width - 2)) $((height - 2))
     sleep 1.5
     local shot=$scratch/output.png fx fy fw fh
     import -window root "$shot"
     read -r fx fy fw fh < <(light_box "$shot")
     local side=client
-    grep -q -E 'zxdg_toplevel_decoration_v1[@#][0-9]+\.configure\(2\)' "$log" && side=server
+    logged '^zxdg_toplevel_decoration_v1@[0-9]+\.configure\(2\)' && side=server
     echo "$session: frame drawn by the $side, its light part ${fw:-?}x${fh:-?} at ${fx:-?},${fy:-?}"
     check "a frame around the window (${fw:-?} px wide)" test "${fw:-0}" -ge 312 -a "${fw:-0}" -le 320 || finish
     # Qt's own frame: 3 px around and 30 px of title bar; the compositor's: a title bar
@@ -1132,8 +1138,8 @@ desktop_wayland_session() {
     all=$(green_in "$shot" "$width" "$height" 0 0)
     check "the window whole at 312 x 112 under its title bar ($inside dark-green line pixels there, $((all - framed)) elsewhere)" \
         test "$inside" -gt 200 -a $((all - framed)) -lt 20
-    check "its title reaches the compositor" grep -q 'xdg_toplevel[@#][0-9]*\.set_title("Oxbrin Converter")' "$log"
-    check "fixed at 312 x 112" grep -q 'xdg_toplevel[@#][0-9]*\.set_max_size(312, 112)' "$log"
+    check "its title reaches the compositor" logged '^-> xdg_toplevel@[0-9]+\.set_title\("Oxbrin Converter"\)'
+    check "fixed at 312 x 112" logged '^-> xdg_toplevel@[0-9]+\.set_max_size\(312, 112\)'
 
     # Decimal, 255 and Enter, with real keys.
     xdotool mousemove $((cx + 112)) $((cy + 41)) click 1
@@ -1161,15 +1167,15 @@ desktop_wayland_session() {
     local after
     after=$(light_box "$shot")
     [ $side = client ] && check "a click on the frame's maximize button asks to maximize" \
-        test "$(grep -c 'xdg_toplevel[@#][0-9]*\.set_maximized()' "$log")" -eq 1
+        test "$(wayland_messages "$log" | grep -c '^-> xdg_toplevel@[0-9]*\.set_maximized()')" -eq 1
     check "asked to maximize: still running" kill -0 "$pid" || finish
     check "asked to maximize: the frame as it was ($after)" test "$after" = "$fx $fy $fw $fh"
     # Mutter answers the request with a maximized size and, in the same batch, with the
     # fixed size again, as the program withdrew it: only the last is acknowledged.
     local large
-    large=$(awk '/xdg_toplevel[@#][0-9]+\.configure\(/ { last = $0 }
-        /-> xdg_surface[@#][0-9]+\.ack_configure/ && last ~ /configure\(([1-9][0-9][0-9][0-9]|[4-9][0-9][0-9]),/ {
-            print last; last = "" }' "$log")
+    large=$(wayland_messages "$log" | awk '/^xdg_toplevel@[0-9]+\.configure\(/ { last = $0 }
+        /^-> xdg_surface@[0-9]+\.ack_configure/ && last ~ /configure\(([1-9][0-9][0-9][0-9]|[4-9][0-9][0-9]),/ {
+            print last; last = "" }')
     check "no maximized size taken up${large:+: $large}" test -z "$large"
 
     # The prompt, opened by a letter in Decimal.
@@ -1187,7 +1193,7 @@ desktop_wayland_session() {
         check "the prompt whole on the screen" \
             test "$bx" -gt 0 -a "$by" -gt 0 -a $((bx + bw)) -lt "$width" -a $((by + bh)) -lt "$height"
         check "its title reaches the compositor" \
-            grep -q 'xdg_toplevel[@#][0-9]*\.set_title("ATTENTION PLEASE !!!")' "$log"
+            logged '^-> xdg_toplevel@[0-9]+\.set_title\("ATTENTION PLEASE !!!"\)'
         xdotool key Return
         sleep 0.8
         import -window root "$shot"
@@ -1224,7 +1230,7 @@ desktop_wayland_session() {
     check "SIGTERM ends it, status 0" test "$status" -eq 0
     # Qt 6.8's text input warns when mutter ends text input on a surface already gone
     # (the closed prompt's): Qt's word on itself, not the program's.
-    messages=$(grep -v -E '^\[ *[0-9.]+\] ' "$log" |
+    messages=$(not_wayland_log "$log" |
         grep -v 'qt\.qpa\.wayland\.textinput: .*Got leave event for surface 0x0' || true)
     check "nothing reported on standard error${messages:+: $messages}" test -z "$messages"
     finish
