@@ -1405,6 +1405,11 @@ private slots:
             << QStringList{"type 1234567890", "key Ctrl+A", "paste 1234567", "undo", "undo",
                            "redo", "redo"}
             << QStringList{};
+        // An input method's commits join the run of typing as keys do.
+        QTest::newRow("input method: 1, 2, 3 committed, undo, redo") << "Text1"
+            << QStringList{"commit 1", "commit 2", "commit 3", "undo", "redo"} << QStringList{};
+        QTest::newRow("12 typed, 34 committed, 5 typed, undo, redo") << "Text1"
+            << QStringList{"type 12", "commit 34", "type 5", "undo", "redo"} << QStringList{};
         QTest::newRow("twelve Fs, 147 selected in Decimal, 0, undo twice") << "Text1"
             << QStringList{"convert Text2 FFFFFFFFFFFF", "key Home", "key Right", "key Right",
                            "key Shift+Right", "key Shift+Right", "key Shift+Right", "type 0",
@@ -1466,6 +1471,9 @@ private slots:
                 QApplication::clipboard()->setText(argument);
                 QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
                 plain.paste();
+            } else if (step.startsWith("commit ")) { // by an input method
+                Commit(edit, argument);
+                Commit(&plain, argument);
             } else if (step == "undo" || step == "redo") {
                 QTest::keyClick(edit, Qt::Key_Z,
                                 step == "undo" ? Qt::ControlModifier

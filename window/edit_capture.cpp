@@ -90,8 +90,10 @@ EditCapture::Expected EditCapture::ForKey(const QKeyEvent &key) const
 bool EditCapture::eventFilter(QObject * /*watched*/, QEvent *event)
 {
     // A caret moved by anything but an edit (keys, the mouse, a drag passing over the
-    // field) ends the run of typing, as in Qt's own fields.
-    if (SelectionOf(m_edit) != m_settled)
+    // field) ends the run of typing, as in Qt's own fields. The widget asks the input
+    // method's query in the middle of its own edit, with the caret already past the
+    // new text: that is not a move.
+    if (event->type() != QEvent::InputMethodQuery && SelectionOf(m_edit) != m_settled)
         m_moved = true;
     switch (event->type()) {
     case QEvent::KeyPress:
