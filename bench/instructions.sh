@@ -25,7 +25,7 @@ for entry in "${programs[@]}"; do
     out=build/instructions/$name
     rm -rf "$out"
     mkdir -p "$out"
-    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    tests/tools/xvfb_run.sh -s "-screen 0 1024x768x24" bash -c '
         out=$1 program=$2
         valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out.%p" \
             --dump-after="QBackingStore::flush*" "$program" 2>"$out/valgrind.log" &

@@ -32,7 +32,7 @@ trap 'rm -f "$results"' EXIT
 # The banner (Label4) and the insides of the three fields, in window pixels.
 masks=(--mask 160,56,145,33 --mask 66,10,93,15 --mask 66,34,93,15 --mask 10,90,293,15)
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+tests/tools/xvfb_run.sh -s "-screen 0 1024x768x24" bash -c '
     runs=$1 idle=$2 results=$3; shift 3
     masks=(); while [ "$1" != -- ]; do masks+=("$1"); shift; done; shift
     for ((i = 1; i <= runs; i++)); do

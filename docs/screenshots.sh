@@ -12,7 +12,7 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 # shot SCALE FIELD_X FIELD_Y KEYS OUT: clicks the field at (FIELD_X, FIELD_Y) in window
 # pixels, types KEYS, presses Enter and takes the window's picture.
 shot() {
-    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    tests/tools/xvfb_run.sh -s "-screen 0 1024x768x24" bash -c '
         scale=$1 x=$2 y=$3 keys=$4 out=$5 program=$6
         QT_SCALE_FACTOR=$scale "$program" & pid=$!
         window=$(xdotool search --sync --pid "$pid" --onlyvisible | head -1)

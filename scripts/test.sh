@@ -75,7 +75,7 @@ if [ "${CI:-}" = true ] || [ "${INSTALL_CHECK:-}" = 1 ]; then
         test -f /usr/share/icons/hicolor/32x32/apps/com.example.OxbrinConverter.png
         test -f /usr/share/man/man1/oxbrin-converter.1.gz
         test -f /usr/share/doc/oxbrin-converter/copyright
-        xvfb-run -a -s "-screen 0 1024x768x24" tests/smoke_test.sh /usr/bin/oxbrin-converter \
+        tests/tools/xvfb_run.sh -s "-screen 0 1024x768x24" tests/smoke_test.sh /usr/bin/oxbrin-converter \
             build/test/tests/wm_close build/test/installed-screenshot.png
         trap - EXIT INT TERM HUP
         remove_package
