@@ -6,7 +6,7 @@
 // median of the same-round ratios.
 // Usage: typing_latency [ROUNDS] (default 200), on any platform (xvfb-run, offscreen).
 #include "form/form.h"
-#include "window/converter.h"
+#include "app/converter.h"
 #include "window/look.h"
 
 #include <QApplication>

@@ -27,7 +27,7 @@ kept() {
 tidy=$(clang-tidy --version | sed -n 's/.*LLVM version \([0-9]*\).*/\1/p')
 if kept "$tidy" "${tidy_versions[@]}"; then
     run-clang-tidy -quiet -p "$build" -j "$(nproc)" \
-        "$(pwd)/(form|convert|checks|terminal|window|tests|main)"
+        "$(pwd)/(form|convert|checks|terminal|desktop|accessibility|window|editing|app|tests)"
     checked+=(clang-tidy)
 else
     echo "lint: clang-tidy not run: version ${tidy:-unknown} is not one that these sources" \
@@ -39,7 +39,7 @@ if kept "$cppcheck_version" "${cppcheck_versions[@]}"; then
     cppcheck --std=c++20 --library=qt --library=googletest \
         --enable=warning,style,performance,portability --inline-suppr \
         --suppressions-list=.cppcheck-suppressions --error-exitcode=1 -q \
-        -I . form convert checks terminal window tests main.cpp
+        -I . form convert checks terminal desktop accessibility window editing app tests
     checked+=(cppcheck)
 else
     echo "lint: cppcheck not run: version ${cppcheck_version:-unknown} is not one that these" \

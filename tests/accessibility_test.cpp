@@ -2,7 +2,7 @@
 #include "tests/manual_timers.h"
 #include "window/attention_box.h"
 #include "window/converter_window.h"
-#include "window/form_binding.h"
+#include "editing/form_binding.h"
 
 #include <QAccessible>
 #include <QApplication>

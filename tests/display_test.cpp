@@ -1,4 +1,4 @@
-#include "window/display.h"
+#include "desktop/display.h"
 
 #include <QtGlobal>
 

@@ -4,10 +4,10 @@
 #include "tests/typed_cases.h"
 #include "window/attention_box.h"
 #include "window/converter_window.h"
-#include "window/field_history.h"
-#include "window/form_binding.h"
+#include "editing/field_history.h"
+#include "editing/form_binding.h"
 #include "window/look.h"
-#include "window/window_view.h"
+#include "editing/window_view.h"
 
 #include <QAccessible>
 #include <QApplication>

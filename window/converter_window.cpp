@@ -1,9 +1,9 @@
 #include "window/converter_window.h"
 
 #include "form/texts.h"
-#include "window/field_accessible.h"
+#include "accessibility/field_accessible.h"
 #include "window/look.h"
-#include "window/placement.h"
+#include "desktop/placement.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -96,7 +96,6 @@ ConverterWindow::ConverterWindow() : m_style(WindowStyle(*this))
     m_label4 = AddLabel("Label4", ToQString(StartBanner()), kTitle, {2400, 840, 2175, 495});
     m_label4->setWordWrap(true);
 
-    UseFieldAccessible();
     // The fields' first layout in the window's face, which they keep, and not in the
     // desktop's, which the window itself never shows. Underlined, which takes no other
     // face, so that a field tells the application's font from the window's: a field
@@ -130,6 +129,8 @@ QLineEdit *ConverterWindow::AddField(FieldId field, const char *name, const QStr
                                      const QString &accessibleName, QRect twips)
 {
     auto *edit = new QLineEdit(this);
+    // Before anything that could have Qt make the field's accessibility interface.
+    UseFieldAccessible(*edit);
     edit->setObjectName(name);
     if (m_style)
         edit->setStyle(m_style);

@@ -1,7 +1,8 @@
+// window/: the converter's window, its look and its attention box.
 #pragma once
 
+#include "accessibility/announcer.h"
 #include "form/form_view.h"
-#include "window/announcer.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "window/command_line.h"
-#include "window/converter.h"
-#include "window/display.h"
-#include "window/termination.h"
+#include "app/command_line.h"
+#include "app/converter.h"
+#include "desktop/display.h"
+#include "desktop/termination.h"
 
 #include <QApplication>
 

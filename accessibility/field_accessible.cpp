@@ -1,6 +1,5 @@
-#include "window/field_accessible.h"
+#include "accessibility/field_accessible.h"
 
-#include "window/converter_window.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -217,18 +216,22 @@ void FieldAccessible::replaceText(int startOffset, int endOffset, const QString 
 
 namespace {
 
+// Marks the line edits that are the converter's fields.
+constexpr const char *kConverterField = "converterField";
+
 QAccessibleInterface *FieldFactory(const QString & /*className*/, QObject *object)
 {
     auto *edit = qobject_cast<QLineEdit *>(object);
-    if (!edit || !dynamic_cast<ConverterWindow *>(edit->parent()))
+    if (!edit || !edit->property(kConverterField).toBool())
         return nullptr;
     return new FieldAccessible(*edit); // owned by Qt's cache of interfaces
 }
 
 } // namespace
 
-void UseFieldAccessible()
+void UseFieldAccessible(QLineEdit &field)
 {
+    field.setProperty(kConverterField, true);
     static const bool installed = [] {
         QAccessible::installFactory(&FieldFactory);
         return true;

@@ -1,6 +1,6 @@
-#include "window/x11.h"
+#include "desktop/x11.h"
 
-#include "window/display.h"
+#include "desktop/display.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "window/termination.h"
+#include "desktop/termination.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

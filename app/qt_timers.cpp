@@ -1,4 +1,4 @@
-#include "window/qt_timers.h"
+#include "app/qt_timers.h"
 
 #include "form/form.h"
 

@@ -1,6 +1,6 @@
-#include "window/converter.h"
+#include "app/converter.h"
 
-#include "window/frame_states.h"
+#include "desktop/frame_states.h"
 
 void Converter::Show()
 {

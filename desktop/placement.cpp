@@ -1,6 +1,6 @@
-#include "window/placement.h"
+#include "desktop/placement.h"
 
-#include "window/x11.h"
+#include "desktop/x11.h"
 
 #include <QWidget>
 

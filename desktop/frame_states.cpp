@@ -1,6 +1,6 @@
-#include "window/frame_states.h"
+#include "desktop/frame_states.h"
 
-#include "window/x11.h"
+#include "desktop/x11.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

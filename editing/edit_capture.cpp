@@ -1,4 +1,4 @@
-#include "window/edit_capture.h"
+#include "editing/edit_capture.h"
 
 #include <QDropEvent>
 #include <QInputMethodEvent>

@@ -1,4 +1,4 @@
-#include "window/form_binding.h"
+#include "editing/form_binding.h"
 
 #include "form/form.h"
 #include "window/converter_window.h"

@@ -1,8 +1,9 @@
+// editing/: the user's edits on their way to the form, each field's undo history.
 #pragma once
 
+#include "editing/edit_capture.h"
+#include "editing/field_history.h"
 #include "form/field.h"
-#include "window/edit_capture.h"
-#include "window/field_history.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,3 +1,4 @@
+// accessibility/: what a screen reader gets: the fields' interface and the announcements.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -54,7 +55,7 @@ private:
     int Resolved(int offset) const { return offset == -2 ? cursorPosition() : offset; }
 };
 
-// Makes the fields of every converter window use FieldAccessible; other line edits
-// keep Qt's own interface. Call it before the accessibility interface of a field is
-// first asked for; calling it again does nothing.
-void UseFieldAccessible();
+// Makes the converter's field use FieldAccessible; other line edits keep Qt's own
+// interface. Call it before the accessibility interface of the field is first asked
+// for.
+void UseFieldAccessible(QLineEdit &field);

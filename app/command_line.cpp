@@ -1,7 +1,7 @@
-#include "window/command_line.h"
+#include "app/command_line.h"
 
 #include "terminal/terminal.h"
-#include "window/termination.h"
+#include "desktop/termination.h"
 
 #include <QCommandLineParser>
 #include <QStringList>

@@ -1,11 +1,12 @@
+// app/: the program: its command line, the converter built whole, and main.
 #pragma once
 
+#include "app/qt_timers.h"
+#include "editing/form_binding.h"
+#include "editing/window_view.h"
 #include "form/form.h"
 #include "window/attention_box.h"
 #include "window/converter_window.h"
-#include "window/form_binding.h"
-#include "window/qt_timers.h"
-#include "window/window_view.h"
 
 // The whole program: the window, its message box and timers, the form's view of the
 // window, the form they serve and the binding between them. Built in this order and

@@ -1,4 +1,4 @@
-#include "window/field_history.h"
+#include "editing/field_history.h"
 
 #include <QKeyEvent>
 #include <QMenu>

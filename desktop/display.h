@@ -1,3 +1,4 @@
+// desktop/: the window system and the desktop: display, frame, placement, signals.
 #pragma once
 
 #include <string>

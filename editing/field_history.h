@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/field_state.h"
+#include "editing/field_state.h"
 
 #include <QAction>
 #include <QObject>

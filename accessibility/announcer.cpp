@@ -1,4 +1,4 @@
-#include "window/announcer.h"
+#include "accessibility/announcer.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
