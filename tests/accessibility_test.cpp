@@ -1,8 +1,8 @@
+#include "editing/form_binding.h"
 #include "form/form.h"
 #include "tests/manual_timers.h"
 #include "window/attention_box.h"
 #include "window/converter_window.h"
-#include "editing/form_binding.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,13 +1,13 @@
+#include "editing/field_history.h"
+#include "editing/form_binding.h"
+#include "editing/window_view.h"
 #include "form/form.h"
 #include "form/graphemes.h"
 #include "tests/manual_timers.h"
 #include "tests/typed_cases.h"
 #include "window/attention_box.h"
 #include "window/converter_window.h"
-#include "editing/field_history.h"
-#include "editing/form_binding.h"
 #include "window/look.h"
-#include "editing/window_view.h"
 
 #include <QAccessible>
 #include <QApplication>
