@@ -624,12 +624,18 @@ TEST(Signals, SigtermUnderStrace)
     launch.folder = folder.Path();
     Child tracer(launch);
     ASSERT_TRUE(tracer.Started());
-    // The program is strace's one child.
+    // The program is the child of strace's that runs its file (strace starts others of
+    // its own, which try what the kernel offers, and end).
+    const fs::path file = fs::canonical(g_program);
     pid_t program = 0;
     for (int i = 0; i < 2000 && program == 0; ++i) {
         std::istringstream children(ReadFile("/proc/" + std::to_string(tracer.Pid()) + "/task/" +
                                              std::to_string(tracer.Pid()) + "/children"));
-        children >> program;
+        for (pid_t child = 0; children >> child;) {
+            std::error_code unreadable;
+            if (fs::read_symlink("/proc/" + std::to_string(child) + "/exe", unreadable) == file)
+                program = child;
+        }
         std::this_thread::sleep_for(5ms);
     }
     ASSERT_NE(program, 0);
@@ -657,7 +663,7 @@ TEST_P(SignalTest, EndsItWithStatus0AtEveryMoment)
         launch.set = {"QT_QPA_PLATFORM=offscreen"};
         Child child(launch);
         ASSERT_TRUE(child.Started());
-        WaitForHandler(child.Pid(), signal.number, 10s);
+        ASSERT_TRUE(WaitForHandler(child.Pid(), signal.number, 10s));
         if (std::string_view(moment) == "idle")
             WaitUntilIdle(child.Pid(), 10s);
         else
