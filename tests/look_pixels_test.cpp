@@ -258,6 +258,11 @@ private slots:
                 environment.insert("QT_QPA_PLATFORMTHEME", "gtk3");
                 environment.insert("GTK_THEME", theme);
             }
+            // In a sanitizer build, without LeakSanitizer: GTK, which the theme loads,
+            // leaves allocations of its own at exit, none of them the program's.
+            const QString asan = environment.value("ASAN_OPTIONS");
+            environment.insert("ASAN_OPTIONS",
+                               (asan.isEmpty() ? "" : asan + ":") + "detect_leaks=0");
             const QString file = folder.filePath(QString(theme).replace(':', '-') + ".png");
             QProcess other;
             other.setProcessEnvironment(environment);

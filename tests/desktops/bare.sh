@@ -92,7 +92,8 @@ display_argument_centres() {
     local server=$!
     cleanup+=("kill $server")
     for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.05; done
-    local second=:$(cat "$number")
+    local second
+    second=:$(cat "$number")
     start_openbox "$second"
     "$converter" -display "$second" &
     pid=$!

@@ -46,13 +46,13 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$scratch}
 
 # Starts the program once the server has let go of any earlier instance's window (a
 # search run before then could find that window and not the new one), and waits for
-# its window to be on the screen. Extra words go before the program's name.
+# its window to be on the screen.
 launch() {
     for _ in $(seq 100); do
         [ -z "$(xdotool search --name '^Oxbrin Converter$' 2>/dev/null)" ] && break
         sleep 0.05
     done
-    "$@" "$converter" &
+    "$converter" &
     pid=$!
     # Mutter 44 and later draw X11 frames in a client of their own, whose windows bear
     # the titles of the windows they frame: the program's own are found by its pid.
