@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the core and window suites and the smoke
-# test, the same again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# clang-tidy and cppcheck, a fuzz run with a fixed seed (FUZZ_RUNS, default 100000), and the
-# desktop entry and AppStream checks. Under CI (CI=true), or with INSTALL_CHECK=1, it
-# also builds the Debian package, installs it, runs the smoke test against the
-# installed program and removes the package again.
+# Builds everything and runs every test: the core and window suites, the command-line
+# suite, the pixel tests and the desktop tests, the same again under AddressSanitizer
+# and UndefinedBehaviorSanitizer, clang-tidy and cppcheck, a fuzz run with a fixed seed
+# (FUZZ_RUNS, default 100000), and the desktop entry and AppStream checks. Under CI
+# (CI=true), or with INSTALL_CHECK=1, it also builds the Debian package, installs it,
+# runs the command-line suite and the bare desktop's test against the installed program
+# and removes the package again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -75,7 +76,8 @@ if [ "${CI:-}" = true ] || [ "${INSTALL_CHECK:-}" = 1 ]; then
         test -f /usr/share/icons/hicolor/32x32/apps/com.example.OxbrinConverter.png
         test -f /usr/share/man/man1/oxbrin-converter.1.gz
         test -f /usr/share/doc/oxbrin-converter/copyright
-        tests/tools/xvfb_run.sh -s "-screen 0 1024x768x24" tests/smoke_test.sh /usr/bin/oxbrin-converter \
+        build/test/tests/command_line_test /usr/bin/oxbrin-converter
+        tests/tools/xvfb_run.sh -s "-screen 0 1024x768x24" tests/desktops/bare.sh /usr/bin/oxbrin-converter \
             build/test/tests/wm_close build/test/installed-screenshot.png
         trap - EXIT INT TERM HUP
         remove_package

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The program on an X display managed by KDE's KWin, which it starts (run it under
+# tools/xvfb_run.sh and dbus-run-session): as under openbox, and the frame drawn, a
+# minimized window brought back where the manager offers minimize, and pictures of the
+# window and the prompt with their frames. Without kwin it reports skipped (status
+# 77); under CI (CI=true) that is a failure.
+# Usage: kwin_x11.sh CONVERTER WM_CLOSE SCREENSHOT
+set -uo pipefail
+session=kwin-x11
+# shellcheck source=tests/desktops/lib.sh
+. "$(dirname "$0")/lib.sh"
+
+desktop_needs kwin
+start_desktop_x11
+x11_window_checks
+convert_255
+desktop_x11_checks
+close_with_tooltip
+close_right_after_start
+prompt_then_sigterm
+finish

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The program on an X display managed by openbox, which it starts (run it under
+# tools/xvfb_run.sh): the outer frame is centred, the size fixed, minimize and the way
+# back, and the conversion, the prompt, a close and a termination signal work as on
+# the bare display.
+# Usage: openbox.sh CONVERTER WM_CLOSE SCREENSHOT
+set -uo pipefail
+session=openbox
+# shellcheck source=tests/desktops/lib.sh
+. "$(dirname "$0")/lib.sh"
+
+# Openbox offers minimize whatever the window's hints say: while the window is
+# minimized it is in the taskbar (the taskbar lists what has no skip-taskbar state),
+# and once restored it leaves it again. Minimizing the attention box minimizes the
+# window with it, which the taskbar then lists too.
+minimized_and_found_again() {
+    local states
+    iconic() { xprop -id "$1" WM_STATE | grep -q 'window state: Iconic'; }
+    wait_for() { for _ in $(seq 50); do "$@" && return 0; sleep 0.05; done; return 1; }
+    xdotool windowminimize "$window"
+    check "minimized: iconic" wait_for iconic "$window"
+    states=$(xprop -id "$window" _NET_WM_STATE)
+    echo "minimized: $states"
+    check "minimized: in the taskbar" test -z "$(grep -o _NET_WM_STATE_SKIP_TASKBAR <<<"$states")"
+    xdotool windowactivate "$window"
+    check "restored" wait_for eval '! iconic "$window"'
+    check "restored: out of the taskbar again" \
+        wait_for eval 'xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR'
+    xdotool windowfocus --sync "$window"
+    xdotool type --delay 40 a
+    local box
+    box=$(timeout 5 xdotool search --sync --name '^ATTENTION PLEASE !!!$' | head -n 1)
+    check "a rejected key opens the attention box" test -n "$box"
+    xdotool windowminimize "$box"
+    check "the box minimized: the window is iconic and in the taskbar" wait_for eval \
+        'iconic "$window" && ! xprop -id "$window" _NET_WM_STATE | grep -q SKIP_TASKBAR'
+    xdotool windowactivate "$window"
+    check "the box restored with the window" wait_for eval '! iconic "$box" && ! iconic "$window"'
+    xdotool windowfocus --sync "$box" key Return
+    sleep 0.3
+}
+
+start_openbox "$DISPLAY"
+check "openbox manages the display" grep -q "window id" <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK)"
+x11_window_checks
+convert_255
+minimized_and_found_again
+close_with_tooltip
+close_right_after_start
+prompt_then_sigterm
+finish

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The program on weston's X11 backend (run it under tools/xvfb_run.sh), which gives it
+# a pointer and a keyboard: a click on the maximize button of the frame that Qt draws,
+# on the window and on the attention box, leaves both at their size and the program
+# running.
+# Usage: weston_x11.sh CONVERTER WM_CLOSE SCREENSHOT
+set -uo pipefail
+session=weston-x11
+# shellcheck source=tests/desktops/lib.sh
+. "$(dirname "$0")/lib.sh"
+
+# Weston on its X11 backend: its one output is an X window at the display's top left,
+# and the X pointer and keyboard are its input devices. Qt draws the frame (weston
+# draws none): the title bar, 30 px high and 3 px borders, with the minimize,
+# maximize and close buttons at its right end, which Qt 6.4 draws whatever the
+# window's flags say. Where each window is, is read off the screen.
+weston_x11_session() {
+    local runtime width=1000 height=700
+    runtime=$(mktemp -d -p "$scratch")
+    export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=converter-pointer QT_QPA_PLATFORM=wayland
+    start_weston "weston runs on X11" --backend=x11-backend.so --width="$width" --height="$height"
+    local log=$scratch/weston-x11.log
+    # In a sanitizer build, without LeakSanitizer: at exit Qt's Wayland plugin leaves
+    # its keyboard's state (libxkbcommon) and allocations in the EGL driver that it
+    # loads and unloads again, none of them the program's.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" WAYLAND_DEBUG=client \
+        "$converter" 2>"$log" &
+    pid=$!
+    for _ in $(seq 100); do
+        wayland_messages "$log" | grep -q '^-> xdg_surface@[0-9]*\.ack_configure' && break
+        sleep 0.05
+    done
+    sleep 1
+
+    # Weston moves its pointer by how far the X pointer moved, from where it was;
+    # at the output's far corners both are where the X pointer is.
+    point_at() {
+        local step
+        for step in "$((width - 1)) $((height - 1))" "0 0" "$(($1 - 20)) $2" "$1 $2"; do
+            xdotool mousemove $step
+            sleep 0.1
+        done
+    }
+    # The rows and columns below weston's panel where many pixels have the colour
+    # given: the window's black client area, or the box's grey face and frame.
+    # Prints X Y WIDTH HEIGHT, on the screen.
+    area_of() { # area_of PICTURE COLOUR MIN_IN_COLUMN MIN_IN_ROW [X Y W H left out]
+        local mask=$scratch/mask.png cols rows
+        convert "$1" -crop "${width}x$((height - 32))+0+32" +repage \
+            ${5:+-fill black -draw "rectangle $5,$(($6 - 32)) $(($5 + $7 - 1)),$(($6 - 32 + $8 - 1))"} \
+            -fill white -opaque "$2" -fill black +opaque white -colorspace gray "$mask"
+        cols=$("$tools/pixels.sh" "$mask" -scale "${width}x1!" |
+            awk -v min="$3" '$3 >= min { print $1 }' | sed -n '1p;$p' | tr '\n' ' ')
+        rows=$("$tools/pixels.sh" "$mask" -scale "1x$((height - 32))!" |
+            awk -v min="$4" '$3 >= min { print $2 }' | sed -n '1p;$p' | tr '\n' ' ')
+        set -- $cols $rows
+        [ $# -eq 4 ] && echo "$1 $(($3 + 32)) $(($2 - $1 + 1)) $(($4 - $3 + 1))"
+    }
+    local shot=$scratch/weston-x11.png x y w h
+    import -window root "$shot"
+    read -r x y w h < <(area_of "$shot" black 20 40)
+    check "the window is on the screen, ${w:-?} x ${h:-?}" test "${w:-0}x${h:-0}" = 312x112 || finish
+    # Its maximize button: 18 px wide, 40 px left of the frame's right end, in the
+    # middle of the title bar.
+    point_at $((x + w + 3 - 40)) $((y - 15))
+    xdotool click 1
+    sleep 1.5
+    import -window root "$shot"
+    read -r x y w h < <(area_of "$shot" black 20 40)
+    check "a click on the frame's maximize button asks to maximize" \
+        test "$(wayland_messages "$log" | grep -c '^-> xdg_toplevel@[0-9]*\.set_maximized()')" -eq 1
+    check "a click on the frame's maximize button: still running" kill -0 "$pid" || finish
+    check "a click on the frame's maximize button: still 312 x 112 (${w:-?} x ${h:-?})" \
+        test "${w:-0}x${h:-0}" = 312x112
+
+    # The attention box, opened by a letter typed into the decimal field, and its own
+    # maximize button; its face and frame are Qt's grey, as the window's frame is.
+    point_at $((x + 112)) $((y + 41))
+    xdotool click 1 type --delay 40 a
+    sleep 1
+    import -window root "$shot"
+    local bx by bw bh
+    read -r bx by bw bh < <(area_of "$shot" '#efefef' 40 60 $((x - 3)) $((y - 30)) $((w + 6)) $((h + 33)))
+    check "a letter opens the attention box (${bw:-?} x ${bh:-?} with its frame)" test -n "$bh"
+    cp "$shot" "${screenshot%.png}-box.png"
+    if [ -n "$bh" ]; then
+        point_at $((bx + bw - 40)) $((by + 15))
+        xdotool click 1
+        sleep 1
+        check "a click on the box's maximize button asks to maximize" \
+            test "$(wayland_messages "$log" | grep -c '^-> xdg_toplevel@[0-9]*\.set_maximized()')" -eq 2
+        check "a click on the box's maximize button: still running" kill -0 "$pid"
+        xdotool key Return
+        sleep 1
+        check "and OK closes it: still running" kill -0 "$pid"
+        import -window root "$shot"
+        read -r bx by bw bh < <(area_of "$shot" '#efefef' 40 60 $((x - 3)) $((y - 30)) $((w + 6)) $((h + 33)))
+        check "the box is gone" test -z "$bh"
+    fi
+    check "the compositor never asked for a maximized size" \
+        test -z "$(wayland_messages "$log" | grep -E '^xdg_toplevel@[0-9]+\.configure\(([1-9][0-9]{3}|[4-9][0-9]{2}),')"
+    start=$(date +%s%N)
+    kill -TERM "$pid"
+    wait_exit
+    check "SIGTERM ends it, status 0" test "$status" -eq 0
+    messages=$(not_wayland_log "$log")
+    check "nothing reported on standard error${messages:+: $messages}" test -z "$messages"
+    finish
+}
+
+weston_x11_session
