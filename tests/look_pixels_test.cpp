@@ -6,7 +6,7 @@
 // Usage: look_pixels_test [QT TEST OPTIONS] [FUNCTION...]
 //        look_pixels_test --picture FILE  (the window's picture for the theme test)
 
-#include "window/converter.h"
+#include "app/converter.h"
 
 #include <QApplication>
 #include <QImage>
