@@ -1,8 +1,6 @@
-#include "form/form.h"
+#include "app/converter.h"
 #include "tests/manual_timers.h"
-#include "window/attention_box.h"
 #include "window/converter_window.h"
-#include "editing/form_binding.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,13 +13,11 @@
 
 namespace {
 
-// The window and the form as the program wires them; the binding goes first.
+// The converter as the program builds it, with time that only moves when a test moves
+// it.
 struct Session {
-    ConverterWindow window;
-    AttentionBox attention{window};
     ManualTimers timers;
-    Form1 form{window, attention, timers};
-    FormBinding binding{window, form};
+    Converter converter{timers};
 };
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
@@ -114,18 +110,22 @@ class AccessibilityTest : public QObject {
 private:
     std::unique_ptr<Session> session;
 
-    QLineEdit *Field(const QString &name) { return session->window.findChild<QLineEdit *>(name); }
-    QImage Grab() { return session->window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QLineEdit *Field(const QString &name)
+    {
+        return session->converter.Window().findChild<QLineEdit *>(name);
+    }
+    QImage Grab()
+    {
+        return session->converter.Window().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
 
 private slots:
     void init()
     {
         session = std::make_unique<Session>();
-        session->window.Form_Load();
-        session->window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&session->window));
-        session->window.activateWindow();
-        session->form.Start();
+        session->converter.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&session->converter.Window()));
+        session->converter.Window().activateWindow();
     }
     void cleanup() { session.reset(); }
 
@@ -180,7 +180,7 @@ private slots:
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         // Made at the first announcement, and not before.
-        auto *notice = session->window.findChild<QWidget *>("Announcement");
+        auto *notice = session->converter.Window().findChild<QWidget *>("Announcement");
         QCOMPARE(notice != nullptr, !said.isEmpty());
         if (!notice)
             return;
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(watcher.from.size(), watcher.said.size());
         QVERIFY(std::all_of(watcher.from.begin(), watcher.from.end(),
                             [edit](const QObject *from) { return from == edit; }));
-        QVERIFY(!session->window.findChild<QWidget *>("Announcement"));
+        QVERIFY(!session->converter.Window().findChild<QWidget *>("Announcement"));
 #endif
     }
 

@@ -1,13 +1,11 @@
+#include "app/converter.h"
+#include "editing/field_history.h"
 #include "form/form.h"
 #include "form/graphemes.h"
 #include "tests/manual_timers.h"
 #include "tests/typed_cases.h"
-#include "window/attention_box.h"
 #include "window/converter_window.h"
-#include "editing/field_history.h"
-#include "editing/form_binding.h"
 #include "window/look.h"
-#include "editing/window_view.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -209,15 +207,11 @@ const QString kGreetingText = "Another Kormun Production Greetz To All Members !
 const QString kContact = "  Email at : valtry@example.com";
 constexpr QColor kLineGreen{0, 64, 0};
 
-// The window and the form as the program wires them, with time that only moves when
-// a test moves it. Members are torn down in reverse: the binding first.
+// The converter as the program builds it, with time that only moves when a test moves
+// it.
 struct Session {
-    ConverterWindow window;
-    AttentionBox attention{window};
     ManualTimers timers;
-    WindowView view{window, binding};
-    Form1 form{view, attention, timers};
-    FormBinding binding{window, form};
+    Converter converter{timers};
 };
 
 // The brightest pure green drawn in an image (text is drawn smoothed, so its full
@@ -267,13 +261,11 @@ private:
     {
         session.reset();
         session = std::make_unique<Session>();
-        window = &session->window;
-        form = &session->form;
-        window->Form_Load();
-        window->show();
+        window = &session->converter.Window();
+        form = &session->converter.Form();
+        session->converter.Show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         window->activateWindow();
-        form->Start();
     }
     QLineEdit *Field(const char *name) { return window->findChild<QLineEdit *>(name); }
     // Keys reach a field only while it has the focus, and so do its undo and redo keys.
