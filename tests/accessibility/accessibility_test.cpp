@@ -1,5 +1,4 @@
-#include "app/converter.h"
-#include "tests/manual_timers.h"
+#include "tests/support/converter_fixture.h"
 #include "window/converter_window.h"
 
 #include <QAccessible>
@@ -9,16 +8,8 @@
 #include <QTest>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
-
-// The converter as the program builds it, with time that only moves when a test moves
-// it.
-struct Session {
-    ManualTimers timers;
-    Converter converter{timers};
-};
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // What a screen reader is told to say: the name of the window's notification each
@@ -50,12 +41,12 @@ class AnnouncementWatcher final {
 public:
     AnnouncementWatcher() : m_previous(QAccessible::installUpdateHandler(&Record))
     {
-        current = this;
+        m_current = this;
     }
     ~AnnouncementWatcher()
     {
         QAccessible::installUpdateHandler(m_previous);
-        current = nullptr;
+        m_current = nullptr;
     }
     AnnouncementWatcher(const AnnouncementWatcher &) = delete;
     AnnouncementWatcher &operator=(const AnnouncementWatcher &) = delete;
@@ -66,16 +57,16 @@ public:
     QList<const QObject *> from;
 
 private:
-    static inline AnnouncementWatcher *current = nullptr;
+    static inline AnnouncementWatcher *m_current = nullptr;
     QAccessible::UpdateHandler m_previous;
 
     static void Record(QAccessibleEvent *event)
     {
         const auto *announcement = dynamic_cast<const QAccessibleAnnouncementEvent *>(event);
-        if (current == nullptr || announcement == nullptr)
+        if (m_current == nullptr || announcement == nullptr)
             return;
-        current->said << announcement->message();
-        current->from << event->object();
+        m_current->said << announcement->message();
+        m_current->from << event->object();
     }
 };
 #endif
@@ -104,30 +95,14 @@ QRect FromWidget(const QWidget &widget, QRect global)
 
 } // namespace
 
-class AccessibilityTest : public QObject {
+// What a screen reader gets: the results said after Enter, and each field's text
+// interface as Qt's own for a plain line edit.
+class AccessibilityTest : public ConverterFixture {
     Q_OBJECT
 
-private:
-    std::unique_ptr<Session> session;
-
-    QLineEdit *Field(const QString &name)
-    {
-        return session->converter.Window().findChild<QLineEdit *>(name);
-    }
-    QImage Grab()
-    {
-        return session->converter.Window().grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
-
 private slots:
-    void init()
-    {
-        session = std::make_unique<Session>();
-        session->converter.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&session->converter.Window()));
-        session->converter.Window().activateWindow();
-    }
-    void cleanup() { session.reset(); }
+    void init() { Open(); }
+    void cleanup() { Close(); }
 
     void enterAnnouncesTheResults_data()
     {
@@ -180,7 +155,7 @@ private slots:
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         // Made at the first announcement, and not before.
-        auto *notice = session->converter.Window().findChild<QWidget *>("Announcement");
+        auto *notice = Window().findChild<QWidget *>("Announcement");
         QCOMPARE(notice != nullptr, !said.isEmpty());
         if (!notice)
             return;
@@ -194,7 +169,7 @@ private slots:
         QCOMPARE(watcher.from.size(), watcher.said.size());
         QVERIFY(std::all_of(watcher.from.begin(), watcher.from.end(),
                             [edit](const QObject *from) { return from == edit; }));
-        QVERIFY(!session->converter.Window().findChild<QWidget *>("Announcement"));
+        QVERIFY(!Window().findChild<QWidget *>("Announcement"));
 #endif
     }
 
