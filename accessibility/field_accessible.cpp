@@ -1,6 +1,5 @@
 #include "accessibility/field_accessible.h"
 
-
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLineEdit>

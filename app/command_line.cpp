@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
-#include "terminal/terminal.h"
 #include "desktop/termination.h"
+#include "terminal/terminal.h"
 
 #include <QCommandLineParser>
 #include <QStringList>

@@ -5,8 +5,8 @@
 // (the order swapped every round). Prints the median time per key of each and the
 // median of the same-round ratios.
 // Usage: typing_latency [ROUNDS] (default 200), on any platform (xvfb-run, offscreen).
-#include "form/form.h"
 #include "app/converter.h"
+#include "form/form.h"
 #include "window/look.h"
 
 #include <QApplication>

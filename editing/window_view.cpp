@@ -1,7 +1,7 @@
 #include "editing/window_view.h"
 
-#include "window/converter_window.h"
 #include "editing/form_binding.h"
+#include "window/converter_window.h"
 
 WindowView::WindowView(ConverterWindow &window, FormBinding &binding)
     : m_window(window), m_binding(binding)

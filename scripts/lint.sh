@@ -3,7 +3,7 @@
 # describes, clang-tidy with the checks in .clang-tidy, and cppcheck with the
 # suppressions in .cppcheck-suppressions. The layout holds for clang-format 14 to 21.
 # Each new clang-tidy or cppcheck finds new things, so those two run only at the
-# versions that the sources are kept clean with (as the README says: clang-tidy
+# versions that the sources are kept clean with (as docs/testing.md says: clang-tidy
 # 14, 19 and 21, cppcheck 2.10 and 2.17); with any other version the output says
 # that they did not run.
 # Usage: scripts/lint.sh BUILD_DIR (a configured and built tree with compile_commands.json)

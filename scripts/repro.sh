@@ -2,7 +2,7 @@
 # Checks that the Debian package is reproducible: builds it twice from the last
 # commit, in two fresh clones in folders of different names and lengths, a few
 # seconds apart, with a different umask, time zone and locale, each time with the
-# commands of the README's "Installing" section and no SOURCE_DATE_EPOCH in the
+# commands of the "Installing" section of docs/using.md and no SOURCE_DATE_EPOCH in the
 # environment, and compares the two .deb files byte for byte. Uncommitted changes
 # are not part of the check. Prints both checksums; exits 1 when they differ.
 set -euo pipefail

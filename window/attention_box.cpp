@@ -1,7 +1,7 @@
 #include "window/attention_box.h"
 
-#include "window/converter_window.h"
 #include "desktop/frame_states.h"
+#include "window/converter_window.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
 #include "window/converter_window.h"
 
-#include "form/texts.h"
 #include "accessibility/field_accessible.h"
-#include "window/look.h"
 #include "desktop/placement.h"
+#include "form/texts.h"
+#include "window/look.h"
 
 #include <QApplication>
 #include <QLabel>
