@@ -1,7 +1,4 @@
-#include "editing/form_binding.h"
-#include "form/form.h"
-#include "tests/manual_timers.h"
-#include "window/attention_box.h"
+#include "tests/support/converter_fixture.h"
 #include "window/converter_window.h"
 
 #include <QAccessible>
@@ -11,18 +8,8 @@
 #include <QTest>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
-
-// The window and the form as the program wires them; the binding goes first.
-struct Session {
-    ConverterWindow window;
-    AttentionBox attention{window};
-    ManualTimers timers;
-    Form1 form{window, attention, timers};
-    FormBinding binding{window, form};
-};
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // What a screen reader is told to say: the name of the window's notification each
@@ -54,12 +41,12 @@ class AnnouncementWatcher final {
 public:
     AnnouncementWatcher() : m_previous(QAccessible::installUpdateHandler(&Record))
     {
-        current = this;
+        m_current = this;
     }
     ~AnnouncementWatcher()
     {
         QAccessible::installUpdateHandler(m_previous);
-        current = nullptr;
+        m_current = nullptr;
     }
     AnnouncementWatcher(const AnnouncementWatcher &) = delete;
     AnnouncementWatcher &operator=(const AnnouncementWatcher &) = delete;
@@ -70,16 +57,16 @@ public:
     QList<const QObject *> from;
 
 private:
-    static inline AnnouncementWatcher *current = nullptr;
+    static inline AnnouncementWatcher *m_current = nullptr;
     QAccessible::UpdateHandler m_previous;
 
     static void Record(QAccessibleEvent *event)
     {
         const auto *announcement = dynamic_cast<const QAccessibleAnnouncementEvent *>(event);
-        if (current == nullptr || announcement == nullptr)
+        if (m_current == nullptr || announcement == nullptr)
             return;
-        current->said << announcement->message();
-        current->from << event->object();
+        m_current->said << announcement->message();
+        m_current->from << event->object();
     }
 };
 #endif
@@ -108,26 +95,14 @@ QRect FromWidget(const QWidget &widget, QRect global)
 
 } // namespace
 
-class AccessibilityTest : public QObject {
+// What a screen reader gets: the results said after Enter, and each field's text
+// interface as Qt's own for a plain line edit.
+class AccessibilityTest : public ConverterFixture {
     Q_OBJECT
 
-private:
-    std::unique_ptr<Session> session;
-
-    QLineEdit *Field(const QString &name) { return session->window.findChild<QLineEdit *>(name); }
-    QImage Grab() { return session->window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
 private slots:
-    void init()
-    {
-        session = std::make_unique<Session>();
-        session->window.Form_Load();
-        session->window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&session->window));
-        session->window.activateWindow();
-        session->form.Start();
-    }
-    void cleanup() { session.reset(); }
+    void init() { Open(); }
+    void cleanup() { Close(); }
 
     void enterAnnouncesTheResults_data()
     {
@@ -180,7 +155,7 @@ private slots:
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         // Made at the first announcement, and not before.
-        auto *notice = session->window.findChild<QWidget *>("Announcement");
+        auto *notice = Window().findChild<QWidget *>("Announcement");
         QCOMPARE(notice != nullptr, !said.isEmpty());
         if (!notice)
             return;
@@ -194,7 +169,7 @@ private slots:
         QCOMPARE(watcher.from.size(), watcher.said.size());
         QVERIFY(std::all_of(watcher.from.begin(), watcher.from.end(),
                             [edit](const QObject *from) { return from == edit; }));
-        QVERIFY(!session->window.findChild<QWidget *>("Announcement"));
+        QVERIFY(!Window().findChild<QWidget *>("Announcement"));
 #endif
     }
 
