@@ -8,8 +8,9 @@
 # goes nowhere, and nothing is left out); braille is off. What it says is read from
 # its debug log, one "SPEECH OUTPUT" line an utterance; the expectations name what
 # must be heard, in the words that Orca 43, 48 and 51 all use.
-# Run it inside xvfb-run. It starts a session bus of its own, the accessibility bus
-# and Orca, with settings of their own (none of the user's, and none left behind).
+# Run it inside xvfb-run, with the X server's key repeat off (-r). It starts a session
+# bus of its own, the accessibility bus and Orca, with settings of their own (none of
+# the user's, and none left behind).
 # Exit status 0 when every check passed, 1 when one failed, and 77 (skipped) when the
 # checks could not run; under CI (CI=true) that is a failure too.
 # Usage: orca_test.sh CONVERTER
@@ -172,7 +173,23 @@ for _ in $(seq 100); do
     [ -n "$box" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ] && break
     sleep 0.05
 done
-step "OK" $'decimal text\n^255\\.?$' key Return || {
+# Orca looks at which window is active whenever a key is released. Should it do so for
+# OK's Return once the window is active again, but before it has taken the window's
+# own news of that from its queue, it drops that news as old, and with it the field
+# that has the focus: it then says the field's new text alone (here about one run in
+# four, as it kept up or not). So the key is held until Orca has spoken, or ten
+# seconds; the X server must not repeat it (run the test with "-r" among the X
+# server's arguments, as ctest does).
+hold_return_until_said() { # hold_return_until_said EXPECTED
+    xdotool keydown Return
+    for _ in $(seq 100); do
+        in_order "$(said_since "$from")" "$1" && break
+        sleep 0.1
+    done
+    xdotool keyup Return
+}
+ok_said=$'decimal text\n^255\\.?$'
+step "OK" "$ok_said" hold_return_until_said "$ok_said" || {
     # What to look at when the focus goes unsaid: which window has the keyboard, and
     # which of the window and focus events Orca was given.
     echo "OK: the keyboard is with '$(xdotool getwindowfocus getwindowname 2>&1)'"
