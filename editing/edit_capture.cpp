@@ -17,7 +17,6 @@ constexpr Grouping kRemovesSelection{Run::None, true, false};
 EditCapture::EditCapture(QLineEdit &edit, std::function<void(const Change &)> deliver)
     : m_edit(edit), m_deliver(std::move(deliver)), m_settled(SelectionOf(edit))
 {
-    edit.installEventFilter(this);
     // textEdited comes just before textChanged for every change that an event made,
     // and never for text set by a program or through the accessibility interface.
     connect(&edit, &QLineEdit::textEdited, this, [this] { m_edited = true; });
@@ -87,20 +86,22 @@ EditCapture::Expected EditCapture::ForKey(const QKeyEvent &key) const
     return expected;
 }
 
-bool EditCapture::eventFilter(QObject * /*watched*/, QEvent *event)
+void EditCapture::Notice(const QEvent &event)
 {
     // A caret moved by anything but an edit (keys, the mouse, a drag passing over the
     // field) ends the run of typing, as in Qt's own fields. The widget asks the input
     // method's query in the middle of its own edit, with the caret already past the
     // new text: that is not a move.
-    if (event->type() != QEvent::InputMethodQuery && SelectionOf(m_edit) != m_settled)
+    if (event.type() != QEvent::InputMethodQuery && SelectionOf(m_edit) != m_settled)
         m_moved = true;
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        m_expected = ForKey(*static_cast<QKeyEvent *>(event)); // NOLINT: the type says it is one
+    switch (event.type()) {
+    case QEvent::KeyPress: {
+        const auto &key = static_cast<const QKeyEvent &>(event); // NOLINT: the type says it is one
+        m_expected = ForKey(key);
         break;
+    }
     case QEvent::InputMethod: {
-        const auto &input = *static_cast<QInputMethodEvent *>(event); // NOLINT: as above
+        const auto &input = static_cast<const QInputMethodEvent &>(event); // NOLINT: as above
         Expected expected = OverSelection({Run::Typing, false, false});
         if (expected.start != expected.end) {
             expected.grouping.opens = true;
@@ -116,20 +117,22 @@ bool EditCapture::eventFilter(QObject * /*watched*/, QEvent *event)
     }
     case QEvent::Drop: {
         // Dropped text goes where the pointer is, whatever was selected.
-        const auto &drop = *static_cast<QDropEvent *>(event); // NOLINT: as above
+        const auto &drop = static_cast<const QDropEvent &>(event); // NOLINT: as above
         Expected expected = OverSelection({Run::Typing, false, false});
         expected.start = expected.end = m_edit.cursorPositionAt(drop.position().toPoint());
         m_expected = expected;
         break;
     }
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonRelease: {
         // A middle click pastes the primary selection at the caret, not over a selection.
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) { // NOLINT: as above
+        const auto &mouse = static_cast<const QMouseEvent &>(event); // NOLINT: as above
+        if (mouse.button() == Qt::MiddleButton) {
             Expected expected = OverSelection({Run::Typing, false, false});
             expected.start = expected.end = m_edit.cursorPosition();
             m_expected = expected;
         }
         break;
+    }
     case QEvent::ContextMenu:
         // The menu's paste, cut and delete each make a step of their own.
         m_expected = OverSelection({Run::None, true, true});
@@ -137,7 +140,6 @@ bool EditCapture::eventFilter(QObject * /*watched*/, QEvent *event)
     default:
         break;
     }
-    return false;
 }
 
 void EditCapture::Changed(const QString &after)

@@ -65,7 +65,6 @@ FieldHistory::FieldHistory(QLineEdit &edit, std::function<void(const FieldState 
     : m_edit(edit), m_restore(std::move(restore))
 {
     m_stack.setUndoLimit(kSteps);
-    m_edit.installEventFilter(this);
     m_edit.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&m_edit, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { ShowMenu(m_edit.mapToGlobal(at)); });
@@ -93,14 +92,11 @@ void FieldHistory::BindActions()
     connect(&*m_redo, &QAction::triggered, &m_stack, &QUndoStack::redo);
 }
 
-// The widget's own undo and redo keys would use the widget's history: the field does
-// not claim them, so that they go to the actions' shortcuts, and when an action is
-// disabled (or not made yet, with nothing recorded) the key does nothing.
-bool FieldHistory::eventFilter(QObject * /*watched*/, QEvent *event)
+bool FieldHistory::IsHistoryKey(const QEvent &event)
 {
-    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+    if (event.type() != QEvent::ShortcutOverride && event.type() != QEvent::KeyPress)
         return false;
-    const auto &key = *static_cast<QKeyEvent *>(event); // NOLINT: the type says it is one
+    const auto &key = static_cast<const QKeyEvent &>(event); // NOLINT: the type says it is one
     return key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo);
 }
 

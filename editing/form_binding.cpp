@@ -73,6 +73,7 @@ FormBinding::FormBinding(ConverterWindow &window, Form1 &form) : m_window(window
         parts.history = std::make_unique<FieldHistory>(
             edit, [this, field](const FieldState &state) { Restore(field, state); });
         connect(&edit, &QLineEdit::returnPressed, this, [this, field] { Enter(field); });
+        edit.installEventFilter(this);
     }
     m_later.setSingleShot(true);
     m_later.setInterval(0);
@@ -88,6 +89,19 @@ FormBinding::FormBinding(ConverterWindow &window, Form1 &form) : m_window(window
 QLineEdit &FormBinding::Widget(FieldId field) const
 {
     return *m_window.FieldWidget(field);
+}
+
+bool FormBinding::eventFilter(QObject *watched, QEvent *event)
+{
+    for (const FieldId field : kFields) {
+        if (watched != &Widget(field))
+            continue;
+        if (FieldHistory::IsHistoryKey(*event))
+            return true;
+        m_fields.at(Index(field)).capture->Notice(*event);
+        return false;
+    }
+    return false;
 }
 
 void FormBinding::ProgramWrote(FieldId field)
