@@ -9,8 +9,8 @@ namespace {
 
 using Run = Grouping::Run;
 
-// An edit that begins a step of its own and lets the next one join it.
-constexpr Grouping kRemovesSelection{Run::None, true, false};
+// An edit that only removes a selection: any edit may join it.
+constexpr Grouping kRemovesSelection = Grouping::Opening(Run::None);
 
 } // namespace
 
@@ -23,10 +23,10 @@ EditCapture::EditCapture(QLineEdit &edit, std::function<void(const Change &)> de
     connect(&edit, &QLineEdit::textChanged, this, &EditCapture::Changed);
 }
 
-void EditCapture::Settled(bool separate)
+void EditCapture::Settled(Grouping::End next)
 {
     m_settled = SelectionOf(m_edit);
-    m_moved = separate;
+    m_moved = next == Grouping::End::ClosesStep;
 }
 
 EditCapture::Expected EditCapture::OverSelection(Grouping grouping) const
@@ -43,7 +43,7 @@ EditCapture::Expected EditCapture::OverSelection(Grouping grouping) const
 // What a key does to the text, as QLineEdit handles it.
 EditCapture::Expected EditCapture::ForKey(const QKeyEvent &key) const
 {
-    Expected expected = OverSelection({Run::Typing, false, false});
+    Expected expected = OverSelection(Grouping::Joining(Run::Typing));
     const bool selected = expected.start != expected.end;
     const auto deleting = [&](Expected::Side side, Grouping alone) {
         if (selected) {
@@ -55,7 +55,7 @@ EditCapture::Expected EditCapture::ForKey(const QKeyEvent &key) const
         return expected;
     };
     if (key.matches(QKeySequence::Paste)) {
-        expected.grouping = {Run::Typing, true, true};
+        expected.grouping = Grouping::Alone(Run::Typing);
         return expected;
     }
     if (key.matches(QKeySequence::Cut))
@@ -78,11 +78,11 @@ EditCapture::Expected EditCapture::ForKey(const QKeyEvent &key) const
         return expected;
     }
     if (key.key() == Qt::Key_Backspace)
-        return deleting(Expected::Side::BeforeCaret, {Run::Erasing, false, false});
+        return deleting(Expected::Side::BeforeCaret, Grouping::Joining(Run::Erasing));
     if (key.matches(QKeySequence::Delete))
-        return deleting(Expected::Side::AfterCaret, {Run::Deleting, false, false});
+        return deleting(Expected::Side::AfterCaret, Grouping::Joining(Run::Deleting));
     if (selected)
-        expected.grouping = {Run::Typing, true, false};
+        expected.grouping = Grouping::Opening(Run::Typing);
     return expected;
 }
 
@@ -102,15 +102,15 @@ void EditCapture::Notice(const QEvent &event)
     }
     case QEvent::InputMethod: {
         const auto &input = static_cast<const QInputMethodEvent &>(event); // NOLINT: as above
-        Expected expected = OverSelection({Run::Typing, false, false});
+        Expected expected = OverSelection(Grouping::Joining(Run::Typing));
         if (expected.start != expected.end) {
-            expected.grouping.opens = true;
+            expected.grouping.start = Grouping::Start::OpensStep;
         } else if (input.replacementLength() > 0) {
             // The input method replaces text beside the caret with its own.
             const int length = static_cast<int>(expected.before.size());
             expected.start = std::clamp(expected.start + input.replacementStart(), 0, length);
             expected.end = std::clamp(expected.start + input.replacementLength(), 0, length);
-            expected.grouping.opens = true;
+            expected.grouping.start = Grouping::Start::OpensStep;
         }
         m_expected = expected;
         break;
@@ -118,7 +118,7 @@ void EditCapture::Notice(const QEvent &event)
     case QEvent::Drop: {
         // Dropped text goes where the pointer is, whatever was selected.
         const auto &drop = static_cast<const QDropEvent &>(event); // NOLINT: as above
-        Expected expected = OverSelection({Run::Typing, false, false});
+        Expected expected = OverSelection(Grouping::Joining(Run::Typing));
         expected.start = expected.end = m_edit.cursorPositionAt(drop.position().toPoint());
         m_expected = expected;
         break;
@@ -127,7 +127,7 @@ void EditCapture::Notice(const QEvent &event)
         // A middle click pastes the primary selection at the caret, not over a selection.
         const auto &mouse = static_cast<const QMouseEvent &>(event); // NOLINT: as above
         if (mouse.button() == Qt::MiddleButton) {
-            Expected expected = OverSelection({Run::Typing, false, false});
+            Expected expected = OverSelection(Grouping::Joining(Run::Typing));
             expected.start = expected.end = m_edit.cursorPosition();
             m_expected = expected;
         }
@@ -135,7 +135,7 @@ void EditCapture::Notice(const QEvent &event)
     }
     case QEvent::ContextMenu:
         // The menu's paste, cut and delete each make a step of their own.
-        m_expected = OverSelection({Run::None, true, true});
+        m_expected = OverSelection(Grouping::Alone(Run::None));
         break;
     default:
         break;
@@ -144,7 +144,7 @@ void EditCapture::Notice(const QEvent &event)
 
 void EditCapture::Changed(const QString &after)
 {
-    Change change{{}, after, std::nullopt, m_settled, {Run::None, true, true}};
+    Change change{{}, after, std::nullopt, m_settled, Grouping::Alone(Run::None)};
     if (m_edited && m_expected) {
         const Expected &expected = *m_expected;
         int start = expected.start;
@@ -163,7 +163,8 @@ void EditCapture::Changed(const QString &after)
             change.selection = {caret == start ? end : start, caret};
         }
         change.grouping = expected.grouping;
-        change.grouping.opens = change.grouping.opens || m_moved;
+        if (m_moved)
+            change.grouping.start = Grouping::Start::OpensStep;
     }
     m_edited = false;
     m_expected.reset();

@@ -32,8 +32,9 @@ public:
     EditCapture(QLineEdit &edit, std::function<void(const Change &)> deliver);
 
     // The edit has been dealt with; the field's selection now is where the next edit
-    // starts from. With separate, that next edit begins a new step whatever it is.
-    void Settled(bool separate = false);
+    // starts from. With End::ClosesStep, that next edit begins a new step whatever it
+    // is.
+    void Settled(Grouping::End next = Grouping::End::LeavesOpen);
 
     // An event on its way to the field, before the field handles it.
     void Notice(const QEvent &event);

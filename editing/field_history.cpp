@@ -42,11 +42,12 @@ public:
         const auto &next = static_cast<const Step &>(*other); // NOLINT: every step is one
         const bool sameRun =
             m_grouping.run == Grouping::Run::None || m_grouping.run == next.m_grouping.run;
-        if (next.m_grouping.opens || m_grouping.closes || !sameRun)
+        if (next.m_grouping.start == Grouping::Start::OpensStep ||
+            m_grouping.end == Grouping::End::ClosesStep || !sameRun)
             return false;
         m_after = next.m_after;
         m_grouping.run = next.m_grouping.run;
-        m_grouping.closes = next.m_grouping.closes;
+        m_grouping.end = next.m_grouping.end;
         return true;
     }
 

@@ -189,7 +189,7 @@ void FormBinding::Restore(FieldId field, const FieldState &state)
         }
         Select(edit, state.selection);
         m_form.Restore(field, ToText(state.text));
-        m_fields.at(Index(field)).capture->Settled(true);
+        m_fields.at(Index(field)).capture->Settled(Grouping::End::ClosesStep);
     }
     // Not from inside the history's own step: edits that came meanwhile make steps.
     if (!m_queue.empty())
