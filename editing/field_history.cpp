@@ -1,6 +1,7 @@
 #include "editing/field_history.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QUndoCommand>
 
@@ -60,6 +61,18 @@ private:
     bool m_done = false;
 };
 
+// Whether an entry of QLineEdit's standard menu is the one Qt names `name` and labels
+// `label`. Newer Qt versions give the entries object names ("edit-undo"); 6.4 does not,
+// and there the entry is known by its text: QLineEdit's own translation of the label,
+// followed, where menus show shortcuts, by a tab and the keys.
+bool IsStandardEntry(const QAction &entry, const char *name, const char *label)
+{
+    if (entry.objectName() == QLatin1String(name))
+        return true;
+    return entry.objectName().isEmpty() &&
+           entry.text().section(u'\t', 0, 0) == QLineEdit::tr(label);
+}
+
 } // namespace
 
 FieldHistory::FieldHistory(QLineEdit &edit, std::function<void(const FieldState &)> restore)
@@ -111,13 +124,19 @@ void FieldHistory::ShowMenu(QPoint at)
 {
     BindActions();
     const std::unique_ptr<QMenu> menu(m_edit.createStandardContextMenu());
-    // The standard menu of an editable field opens with the widget's own undo and redo.
+    // The widget's own undo and redo in its standard menu give way to the history's,
+    // in their place.
     const QList<QAction *> actions = menu->actions();
-    if (actions.size() >= 2) {
-        menu->insertAction(actions.at(0), &*m_undo);
-        menu->insertAction(actions.at(0), &*m_redo);
-        menu->removeAction(actions.at(0));
-        menu->removeAction(actions.at(1));
+    for (QAction *entry : actions) {
+        QAction *own = nullptr;
+        if (IsStandardEntry(*entry, "edit-undo", "&Undo"))
+            own = &*m_undo;
+        else if (IsStandardEntry(*entry, "edit-redo", "&Redo"))
+            own = &*m_redo;
+        if (own) {
+            menu->insertAction(entry, own);
+            menu->removeAction(entry);
+        }
     }
     menu->exec(at);
 }
