@@ -5,23 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 
-// Counts the nesting of handler runs.
-class Form1::Run {
-public:
-    explicit Run(Form1 &form) : m_form(form)
-    {
-        m_form.m_deepest = std::max(m_form.m_deepest, ++m_form.m_depth);
-    }
-    ~Run() { --m_form.m_depth; }
-    Run(const Run &) = delete;
-    Run &operator=(const Run &) = delete;
-    Run(Run &&) = delete;
-    Run &operator=(Run &&) = delete;
-
-private:
-    Form1 &m_form;
-};
-
 Form1::Form1(FormView &view, Attention &attention, TimerHost &timers)
     : m_view(view), m_attention(attention), m_timers(timers)
 {
@@ -220,7 +203,6 @@ void Form1::Focus(FieldId field)
 
 void Form1::KeyPress(char32_t KeyAscii)
 {
-    const Run run(*this);
     switch (m_focused) {
     case FieldId::Text1:
         Text1_KeyPress(KeyAscii);
@@ -238,7 +220,6 @@ void Form1::TimerFired(TimerId timer)
 {
     if (!TimerIn(*this, timer).Enabled)
         return;
-    const Run run(*this);
     if (timer == TimerId::Timer1)
         Timer1_Timer();
     else
@@ -287,7 +268,6 @@ void Form1::SetEnabled(TimerId timer, bool enabled)
 
 void Form1::RaiseChange(FieldId field)
 {
-    const Run run(*this);
     switch (field) {
     case FieldId::Text1:
         Text1_Change();

@@ -56,13 +56,10 @@ public:
     bool Enabled(TimerId timer) const;
 
 private:
-    friend struct FormProbe; // tests read the nesting depth
-
     struct Timer {
         bool Enabled = false;
         std::chrono::milliseconds Interval{1};
     };
-    class Run;
     class Editing;
     // An edit cut to the room: the text it leaves, the characters it replaces (from,
     // to), where its insertion begins and ends in that text (code points), and how
@@ -150,6 +147,4 @@ private:
     std::optional<TimerId> m_holding;
 
     std::optional<FieldId> m_editing; // the field whose user edit is being checked
-    int m_depth = 0;
-    int m_deepest = 0;
 };

@@ -1,4 +1,3 @@
-#include "tests/form_probe.h"
 #include "tests/recorder.h"
 
 #include <gtest/gtest.h>
@@ -84,14 +83,16 @@ TEST(LastCharacterChecks, TypedSequences)
 }
 
 // Each rejected character is taken off only after its prompt was dismissed, and the
-// field shows it meanwhile.
+// field shows it meanwhile. The check of the shorter text runs at once, nested in the
+// check that wrote it: both removals are still the form's answer to the user's edit,
+// and neither is a program write that would start the field's history anew.
 TEST(LastCharacterChecks, PromptComesBeforeTheCharacterIsTakenOff)
 {
     Bench bench;
     bench.Set(Text1, "ab");
     EXPECT_EQ(bench.recorder.log, (std::vector<std::string>{"prompt " + kDecimal, "Text1 <- a",
                                                             "prompt " + kDecimal, "Text1 <- "}));
-    EXPECT_EQ(FormProbe::DeepestDepth(bench.form), 3);
+    EXPECT_TRUE(bench.recorder.programWrites.empty());
 }
 
 } // namespace
