@@ -248,11 +248,6 @@ void Form1::Write(FieldId field, const Text &text)
         RaiseChange(field);
 }
 
-void Form1::SetText2Limit(int limit)
-{
-    Text2.limit = limit;
-}
-
 void Form1::SetLabel4(const Text &text)
 {
     m_label4 = text;

@@ -103,7 +103,6 @@ private:
     void Write(FieldId field, const Text &text);
     // Runs the change handler of a field whose text the user changed.
     void RaiseEdited(FieldId field);
-    void SetText2Limit(int limit);
     void SetLabel4(const Text &text);
     void SetEnabled(TimerId timer, bool enabled);
     void RaiseChange(FieldId field);
@@ -131,9 +130,9 @@ private:
     Attention &m_attention;
     TimerHost &m_timers;
 
-    Field Text1{.text = {}, .limit = 10, .tabIndex = 0, .userLimit = 10};
-    Field Text2{.text = {}, .limit = 12, .tabIndex = 1, .userLimit = 12};
-    Field Text3{.text = {}, .limit = 51, .tabIndex = 2, .userLimit = 51};
+    Field Text1{.text = {}, .tabIndex = 0, .userLimit = 10};
+    Field Text2{.text = {}, .tabIndex = 1, .userLimit = 12};
+    Field Text3{.text = {}, .tabIndex = 2, .userLimit = 51};
     Text m_label4 = StartBanner();
     Timer Timer1{true};
     Timer Timer2{false};
