@@ -37,14 +37,14 @@ FieldEdit EditOf(const QString &shown, const EditCapture::Change &change)
 
 } // namespace
 
-class FormBinding::Busy {
+class FormBinding::BusyScope {
 public:
-    explicit Busy(FormBinding &binding) : m_binding(binding) { ++m_binding.m_busy; }
-    ~Busy() { --m_binding.m_busy; }
-    Busy(const Busy &) = delete;
-    Busy &operator=(const Busy &) = delete;
-    Busy(Busy &&) = delete;
-    Busy &operator=(Busy &&) = delete;
+    explicit BusyScope(FormBinding &binding) : m_binding(binding) { ++m_binding.m_busy; }
+    ~BusyScope() { --m_binding.m_busy; }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+    BusyScope(BusyScope &&) = delete;
+    BusyScope &operator=(BusyScope &&) = delete;
 
 private:
     FormBinding &m_binding;
@@ -156,7 +156,7 @@ void FormBinding::Drain()
 
 void FormBinding::Apply(const Pending &pending)
 {
-    const Busy busy(*this);
+    const BusyScope busy(*this);
     const FieldId field = pending.field;
     QLineEdit &edit = Widget(field);
     const FieldState before{ToQString(m_form.FieldOf(field).text), pending.selection};
@@ -181,7 +181,7 @@ void FormBinding::Apply(const Pending &pending)
 void FormBinding::Restore(FieldId field, const FieldState &state)
 {
     {
-        const Busy busy(*this);
+        const BusyScope busy(*this);
         QLineEdit &edit = Widget(field);
         if (edit.text() != state.text) {
             const QSignalBlocker blocker(&edit);
@@ -201,7 +201,7 @@ void FormBinding::Enter(FieldId field)
 {
     Drain();
     {
-        const Busy busy(*this);
+        const BusyScope busy(*this);
         m_form.Focus(field);
         m_form.KeyPress(kEnter);
     }

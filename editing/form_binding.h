@@ -74,7 +74,7 @@ private:
         std::unique_ptr<FieldHistory> history;
     };
     // Marks the form busy for as long as it lives.
-    class Busy;
+    class BusyScope;
 
     static std::size_t Index(FieldId field) { return static_cast<std::size_t>(field); }
     QLineEdit &Widget(FieldId field) const;

@@ -71,17 +71,17 @@ bool LastCharacterPartlyNew(const Text &old, const Text &text, std::size_t head,
 
 // Marks the field whose user edit the change handlers are checking, so that a write
 // into it is told apart from the program's own texts.
-class Form1::Editing {
+class Form1::EditingScope {
 public:
-    Editing(Form1 &form, FieldId field) : m_form(form), m_outer(form.m_editing)
+    EditingScope(Form1 &form, FieldId field) : m_form(form), m_outer(form.m_editing)
     {
         m_form.m_editing = field;
     }
-    ~Editing() { m_form.m_editing = m_outer; }
-    Editing(const Editing &) = delete;
-    Editing &operator=(const Editing &) = delete;
-    Editing(Editing &&) = delete;
-    Editing &operator=(Editing &&) = delete;
+    ~EditingScope() { m_form.m_editing = m_outer; }
+    EditingScope(const EditingScope &) = delete;
+    EditingScope &operator=(const EditingScope &) = delete;
+    EditingScope(EditingScope &&) = delete;
+    EditingScope &operator=(EditingScope &&) = delete;
 
 private:
     Form1 &m_form;
@@ -192,7 +192,7 @@ void Form1::Restore(FieldId field, const Text &text)
 
 void Form1::RaiseEdited(FieldId field)
 {
-    const Editing editing(*this, field);
+    const EditingScope editing(*this, field);
     RaiseChange(field);
 }
 

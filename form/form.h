@@ -60,7 +60,7 @@ private:
         bool Enabled = false;
         std::chrono::milliseconds Interval{1};
     };
-    class Editing;
+    class EditingScope;
     // An edit cut to the room: the text it leaves, the characters it replaces (from,
     // to), where its insertion begins and ends in that text (code points), and how
     // many of the inserted characters it takes.

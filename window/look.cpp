@@ -94,14 +94,14 @@ std::optional<QFont> g_desktopFont; // NOLINT(cppcoreguidelines-avoid-non-const-
 
 } // namespace
 
-ApplicationFontLent::ApplicationFontLent(const QFont &font) : m_own(QGuiApplication::font())
+ApplicationFontScope::ApplicationFontScope(const QFont &font) : m_own(QGuiApplication::font())
 {
     // Qt's own way of setting it: widgets that take the application's font hear of it,
     // and the fonts Qt keeps for classes of widgets (menus, message boxes) stay.
     QGuiApplication::setFont(font);
 }
 
-ApplicationFontLent::~ApplicationFontLent()
+ApplicationFontScope::~ApplicationFontScope()
 {
     if (m_own == QFontDatabase::systemFont(QFontDatabase::GeneralFont))
         g_desktopFont = m_own;
