@@ -13,8 +13,8 @@ Form1::Form1(FormView &view, Attention &attention, TimerHost &timers)
 void Form1::Start()
 {
     for (const TimerId timer : {TimerId::Timer1, TimerId::Timer2}) {
-        if (TimerIn(*this, timer).Enabled)
-            m_timers.Arm(timer, TimerIn(*this, timer).Interval);
+        if (TimerIn(*this, timer).enabled)
+            m_timers.Arm(timer, TimerIn(*this, timer).interval);
     }
 }
 
@@ -30,7 +30,7 @@ Field &Form1::MutableField(FieldId field)
 
 bool Form1::Enabled(TimerId timer) const
 {
-    return TimerIn(*this, timer).Enabled;
+    return TimerIn(*this, timer).enabled;
 }
 
 namespace {
@@ -218,7 +218,7 @@ void Form1::KeyPress(char32_t KeyAscii)
 
 void Form1::TimerFired(TimerId timer)
 {
-    if (!TimerIn(*this, timer).Enabled)
+    if (!TimerIn(*this, timer).enabled)
         return;
     if (timer == TimerId::Timer1)
         Timer1_Timer();
@@ -257,8 +257,8 @@ void Form1::SetLabel4(const Text &text)
 void Form1::SetEnabled(TimerId timer, bool enabled)
 {
     Timer &target = TimerIn(*this, timer);
-    target.Enabled = enabled;
-    m_timers.Arm(timer, enabled ? std::optional(target.Interval) : std::nullopt);
+    target.enabled = enabled;
+    m_timers.Arm(timer, enabled ? std::optional(target.interval) : std::nullopt);
 }
 
 void Form1::RaiseChange(FieldId field)

@@ -57,8 +57,8 @@ public:
 
 private:
     struct Timer {
-        bool Enabled = false;
-        std::chrono::milliseconds Interval{1};
+        bool enabled = false;
+        std::chrono::milliseconds interval{1};
     };
     class EditingScope;
     // An edit cut to the room: the text it leaves, the characters it replaces (from,

@@ -90,7 +90,7 @@ QFont DefaultFont()
 namespace {
 
 // The application's font as last put back, while it is the desktop's.
-std::optional<QFont> g_desktopFont; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+std::optional<QFont> desktopFont; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 } // namespace
 
@@ -104,24 +104,24 @@ ApplicationFontScope::ApplicationFontScope(const QFont &font) : m_own(QGuiApplic
 ApplicationFontScope::~ApplicationFontScope()
 {
     if (m_own == QFontDatabase::systemFont(QFontDatabase::GeneralFont))
-        g_desktopFont = m_own;
+        desktopFont = m_own;
     else
-        g_desktopFont.reset();
+        desktopFont.reset();
     QGuiApplication::setFont(m_own);
 }
 
 void FollowDesktopFont()
 {
-    if (!g_desktopFont)
+    if (!desktopFont)
         return;
-    if (QGuiApplication::font() != *g_desktopFont) {
-        g_desktopFont.reset(); // set by someone since, as the desktop's own does
+    if (QGuiApplication::font() != *desktopFont) {
+        desktopFont.reset(); // set by someone since, as the desktop's own does
         return;
     }
     const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    if (desktop == *g_desktopFont)
+    if (desktop == *desktopFont)
         return;
-    g_desktopFont = desktop;
+    desktopFont = desktop;
     QGuiApplication::setFont(desktop);
 }
 

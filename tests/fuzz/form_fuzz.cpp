@@ -642,14 +642,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     form.Start();
     Reader in({data, size});
     std::size_t longest = 0;
-    constexpr std::array fields{FieldId::Text1, FieldId::Text2, FieldId::Text3};
+    constexpr std::array kFields{FieldId::Text1, FieldId::Text2, FieldId::Text3};
     std::array<Text, 3> checked{}; // each field's text when it was last found sound
 
     std::array<std::vector<Text>, 3> held{}; // texts each field held, for undo to go back to
 
     for (int events = 0; !in.Empty() && events < 200; ++events) {
         const std::uint8_t kind = in.Byte() % 7;
-        const FieldId field = fields.at(in.Byte() % 3);
+        const FieldId field = kFields.at(in.Byte() % 3);
         const auto characters = [&] { return IcuCount(form.FieldOf(field).text); };
         // A user's edit as it was made, checked against the oracle.
         const auto edit = [&](std::size_t from, std::size_t to, const Text &inserted) {
@@ -731,7 +731,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         }
 
-        for (const FieldId each : fields) {
+        for (const FieldId each : kFields) {
             const Text &text = form.FieldOf(each).text;
             Text &seen = checked.at(static_cast<std::size_t>(each));
             if (text == seen)
