@@ -35,20 +35,18 @@ void Form1::CheckLastCharacter(FieldId field, bool (*accepted)(char32_t),
 
 void Form1::Text1_Change()
 {
-    SetText2Limit(12);
     CheckLastCharacter(FieldId::Text1, IsDecimalDigit, kDecimalPrompt);
 }
 
+// The program's "incalculable !" ends in a character outside the notation, and stays.
 void Form1::Text2_Change()
 {
     if (Text2.text == kIncalculable)
         return;
-    SetText2Limit(12);
     CheckLastCharacter(FieldId::Text2, IsHexadecimalDigit, kHexadecimalPrompt);
 }
 
 void Form1::Text3_Change()
 {
-    SetText2Limit(12);
     CheckLastCharacter(FieldId::Text3, IsBinaryDigit, kBinaryPrompt);
 }

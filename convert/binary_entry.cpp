@@ -60,7 +60,6 @@ void Form1::Text3_KeyPress(char32_t KeyAscii)
 
     // Hexadecimal: one digit for each group of four, read from the left.
     if (v.Scratch != 48) {
-        SetText2Limit(15);
         Write(FieldId::Text2, Text(kIncalculable));
         return;
     }

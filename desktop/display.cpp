@@ -25,9 +25,9 @@ struct HeldMessage {
     QString text;
 };
 
-QtMessageHandler g_previous = nullptr; // set and cleared on the main thread only
-std::mutex g_heldLock;
-std::vector<HeldMessage> g_held; // guarded by g_heldLock; Qt may log from its threads
+QtMessageHandler previousHandler = nullptr; // set and cleared on the main thread only
+std::mutex heldLock;
+std::vector<HeldMessage> heldMessages; // guarded by heldLock; Qt may log from its threads
 
 std::string Environment(const char *name)
 {
@@ -35,7 +35,7 @@ std::string Environment(const char *name)
     return value ? value : "";
 }
 
-std::optional<DisplayRequest> g_request; // set on the main thread before Qt starts
+std::optional<DisplayRequest> displayRequest; // set on the main thread before Qt starts
 
 // Where Qt takes them from: an argument, in either spelling (-platform, --platform),
 // is followed by its value, and the last one counts; else the environment.
@@ -173,8 +173,8 @@ void WriteLine(const std::string &reason)
     };
     bool platformMissing = missing(fatal);
     {
-        const std::lock_guard lock(g_heldLock);
-        for (const HeldMessage &message : g_held)
+        const std::lock_guard lock(heldLock);
+        for (const HeldMessage &message : heldMessages)
             platformMissing = platformMissing || missing(message.text);
     }
     WriteLine(FailureLine(platformMissing));
@@ -217,27 +217,27 @@ void HoldMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     if (type == QtFatalMsg)
         ExitWithoutDisplay(text);
     const auto copy = [](const char *value) { return std::string(value ? value : ""); };
-    const std::lock_guard lock(g_heldLock);
-    g_held.push_back({type, copy(context.file), context.line, copy(context.function),
-                      copy(context.category), text});
+    const std::lock_guard lock(heldLock);
+    heldMessages.push_back({type, copy(context.file), context.line, copy(context.function),
+                            copy(context.category), text});
 }
 
 } // namespace
 
 const DisplayRequest &RequestedDisplay()
 {
-    if (!g_request)
-        g_request = ReadRequest(0, nullptr);
-    return *g_request;
+    if (!displayRequest)
+        displayRequest = ReadRequest(0, nullptr);
+    return *displayRequest;
 }
 
 void ExitCleanlyWithoutDisplay(int argc, char **argv)
 {
-    g_request = ReadRequest(argc, argv);
+    displayRequest = ReadRequest(argc, argv);
     // Wayland alone with no folder for its socket cannot start: the line comes before
     // the Wayland library can print its own.
-    if (const auto reason = UnusableRuntimeFolder(); reason && OnlyWayland(*g_request)) {
-        const std::string &source = g_request->platformSource;
+    if (const auto reason = UnusableRuntimeFolder(); reason && OnlyWayland(*displayRequest)) {
+        const std::string &source = displayRequest->platformSource;
         WriteLine("cannot reach a Wayland compositor: its socket is looked for in "
                   "XDG_RUNTIME_DIR, " +
                   *reason +
@@ -246,28 +246,28 @@ void ExitCleanlyWithoutDisplay(int argc, char **argv)
                   (FromArgument(source) ? "-platform xcb" : "QT_QPA_PLATFORM=xcb"));
         ::_exit(1);
     }
-    g_previous = qInstallMessageHandler(HoldMessage);
+    previousHandler = qInstallMessageHandler(HoldMessage);
 }
 
 void DisplayOpened()
 {
-    if (!g_previous)
+    if (!previousHandler)
         return;
     if (!QGuiApplication::primaryScreen()) {
         // Qt's own lines about the missing screen are left out: ours says it.
         WriteLine(NoScreenLine());
         ::_exit(1);
     }
-    qInstallMessageHandler(g_previous);
+    qInstallMessageHandler(previousHandler);
     std::vector<HeldMessage> held;
     {
-        const std::lock_guard lock(g_heldLock);
-        held.swap(g_held);
+        const std::lock_guard lock(heldLock);
+        held.swap(heldMessages);
     }
     for (const HeldMessage &message : held) {
         const QMessageLogContext context(message.file.c_str(), message.line,
                                          message.function.c_str(), message.category.c_str());
-        g_previous(message.type, context, message.text);
+        previousHandler(message.type, context, message.text);
     }
-    g_previous = nullptr;
+    previousHandler = nullptr;
 }

@@ -34,20 +34,26 @@ struct ConnectionCloser {
     void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
 };
 
-enum AtomName { kSupportingWmCheck, kSupported, kRequestFrameExtents, kFrameExtents, kAtomCount };
-using Atoms = std::array<xcb_atom_t, kAtomCount>;
+enum AtomName {
+    SupportingWmCheckAtom,
+    SupportedAtom,
+    RequestFrameExtentsAtom,
+    FrameExtentsAtom,
+    AtomCount
+};
+using Atoms = std::array<xcb_atom_t, AtomCount>;
 
 Atoms InternAtoms(xcb_connection_t *connection)
 {
-    constexpr std::array<const char *, kAtomCount> names{
+    constexpr std::array<const char *, AtomCount> kNames{
         "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
         "_NET_FRAME_EXTENTS"};
-    std::array<xcb_intern_atom_cookie_t, kAtomCount> cookies{};
-    for (std::size_t i = 0; i < kAtomCount; ++i)
+    std::array<xcb_intern_atom_cookie_t, AtomCount> cookies{};
+    for (std::size_t i = 0; i < AtomCount; ++i)
         cookies.at(i) = xcb_intern_atom(
-            connection, 0, static_cast<std::uint16_t>(qstrlen(names.at(i))), names.at(i));
+            connection, 0, static_cast<std::uint16_t>(qstrlen(kNames.at(i))), kNames.at(i));
     Atoms atoms{};
-    for (std::size_t i = 0; i < kAtomCount; ++i) {
+    for (std::size_t i = 0; i < AtomCount; ++i) {
         const ReplyPtr<xcb_intern_atom_reply_t> reply(
             xcb_intern_atom_reply(connection, cookies.at(i), nullptr));
         atoms.at(i) = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
@@ -82,19 +88,20 @@ bool FollowsFrameHints(xcb_connection_t *connection, xcb_window_t root, const At
     if (std::find(atoms.begin(), atoms.end(), XCB_ATOM_NONE) != atoms.end())
         return false;
     const auto rootCheck =
-        AskProperty(connection, root, atoms[kSupportingWmCheck], XCB_ATOM_WINDOW, 1);
-    const auto supported = AskProperty(connection, root, atoms[kSupported], XCB_ATOM_ATOM, 4096);
+        AskProperty(connection, root, atoms[SupportingWmCheckAtom], XCB_ATOM_WINDOW, 1);
+    const auto supported = AskProperty(connection, root, atoms[SupportedAtom], XCB_ATOM_ATOM, 4096);
     const std::vector<std::uint32_t> checkWindow = Values(connection, rootCheck);
     const std::vector<std::uint32_t> hints = Values(connection, supported);
     if (checkWindow.size() != 1)
         return false;
     const std::vector<std::uint32_t> named =
-        Values(connection, AskProperty(connection, checkWindow[0], atoms[kSupportingWmCheck],
+        Values(connection, AskProperty(connection, checkWindow[0], atoms[SupportingWmCheckAtom],
                                        XCB_ATOM_WINDOW, 1));
     const auto has = [&hints](xcb_atom_t atom) {
         return std::find(hints.begin(), hints.end(), atom) != hints.end();
     };
-    return named == checkWindow && has(atoms[kRequestFrameExtents]) && has(atoms[kFrameExtents]);
+    return named == checkWindow && has(atoms[RequestFrameExtentsAtom]) &&
+           has(atoms[FrameExtentsAtom]);
 }
 
 // Left, right, top and bottom, in device pixels, once the window manager has set them.
@@ -102,7 +109,7 @@ std::vector<std::uint32_t> FrameExtents(xcb_connection_t *connection, xcb_window
                                         const Atoms &atoms)
 {
     std::vector<std::uint32_t> extents = Values(
-        connection, AskProperty(connection, window, atoms[kFrameExtents], XCB_ATOM_CARDINAL, 4));
+        connection, AskProperty(connection, window, atoms[FrameExtentsAtom], XCB_ATOM_CARDINAL, 4));
     if (extents.size() != 4)
         extents.clear();
     return extents;
@@ -127,7 +134,7 @@ std::vector<std::uint32_t> RequestFrameExtents(xcb_window_t window, xcb_window_t
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = window;
-    request.type = atoms[kRequestFrameExtents];
+    request.type = atoms[RequestFrameExtentsAtom];
     xcb_send_event(connection, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char *>(&request)); // NOLINT: the event's raw bytes
@@ -142,7 +149,7 @@ std::vector<std::uint32_t> RequestFrameExtents(xcb_window_t window, xcb_window_t
             const bool answer =
                 (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
                 reinterpret_cast<xcb_property_notify_event_t *>(event)->atom == // NOLINT
-                    atoms[kFrameExtents];
+                    atoms[FrameExtentsAtom];
             std::free(event); // NOLINT(cppcoreguidelines-no-malloc): xcb events are malloc'ed
             if (answer)
                 extents = FrameExtents(connection, window, atoms);

@@ -9,25 +9,24 @@ namespace {
 
 using Run = Grouping::Run;
 
-// An edit that begins a step of its own and lets the next one join it.
-constexpr Grouping kRemovesSelection{Run::None, true, false};
+// An edit that only removes a selection: any edit may join it.
+constexpr Grouping kRemovesSelection = Grouping::Opening(Run::None);
 
 } // namespace
 
 EditCapture::EditCapture(QLineEdit &edit, std::function<void(const Change &)> deliver)
     : m_edit(edit), m_deliver(std::move(deliver)), m_settled(SelectionOf(edit))
 {
-    edit.installEventFilter(this);
     // textEdited comes just before textChanged for every change that an event made,
     // and never for text set by a program or through the accessibility interface.
     connect(&edit, &QLineEdit::textEdited, this, [this] { m_edited = true; });
     connect(&edit, &QLineEdit::textChanged, this, &EditCapture::Changed);
 }
 
-void EditCapture::Settled(bool separate)
+void EditCapture::Settled(Grouping::End next)
 {
     m_settled = SelectionOf(m_edit);
-    m_moved = separate;
+    m_moved = next == Grouping::End::ClosesStep;
 }
 
 EditCapture::Expected EditCapture::OverSelection(Grouping grouping) const
@@ -44,7 +43,7 @@ EditCapture::Expected EditCapture::OverSelection(Grouping grouping) const
 // What a key does to the text, as QLineEdit handles it.
 EditCapture::Expected EditCapture::ForKey(const QKeyEvent &key) const
 {
-    Expected expected = OverSelection({Run::Typing, false, false});
+    Expected expected = OverSelection(Grouping::Joining(Run::Typing));
     const bool selected = expected.start != expected.end;
     const auto deleting = [&](Expected::Side side, Grouping alone) {
         if (selected) {
@@ -56,7 +55,7 @@ EditCapture::Expected EditCapture::ForKey(const QKeyEvent &key) const
         return expected;
     };
     if (key.matches(QKeySequence::Paste)) {
-        expected.grouping = {Run::Typing, true, true};
+        expected.grouping = Grouping::Alone(Run::Typing);
         return expected;
     }
     if (key.matches(QKeySequence::Cut))
@@ -79,70 +78,73 @@ EditCapture::Expected EditCapture::ForKey(const QKeyEvent &key) const
         return expected;
     }
     if (key.key() == Qt::Key_Backspace)
-        return deleting(Expected::Side::BeforeCaret, {Run::Erasing, false, false});
+        return deleting(Expected::Side::BeforeCaret, Grouping::Joining(Run::Erasing));
     if (key.matches(QKeySequence::Delete))
-        return deleting(Expected::Side::AfterCaret, {Run::Deleting, false, false});
+        return deleting(Expected::Side::AfterCaret, Grouping::Joining(Run::Deleting));
     if (selected)
-        expected.grouping = {Run::Typing, true, false};
+        expected.grouping = Grouping::Opening(Run::Typing);
     return expected;
 }
 
-bool EditCapture::eventFilter(QObject * /*watched*/, QEvent *event)
+void EditCapture::Notice(const QEvent &event)
 {
     // A caret moved by anything but an edit (keys, the mouse, a drag passing over the
     // field) ends the run of typing, as in Qt's own fields. The widget asks the input
     // method's query in the middle of its own edit, with the caret already past the
     // new text: that is not a move.
-    if (event->type() != QEvent::InputMethodQuery && SelectionOf(m_edit) != m_settled)
+    if (event.type() != QEvent::InputMethodQuery && SelectionOf(m_edit) != m_settled)
         m_moved = true;
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        m_expected = ForKey(*static_cast<QKeyEvent *>(event)); // NOLINT: the type says it is one
+    switch (event.type()) {
+    case QEvent::KeyPress: {
+        const auto &key = static_cast<const QKeyEvent &>(event); // NOLINT: the type says it is one
+        m_expected = ForKey(key);
         break;
+    }
     case QEvent::InputMethod: {
-        const auto &input = *static_cast<QInputMethodEvent *>(event); // NOLINT: as above
-        Expected expected = OverSelection({Run::Typing, false, false});
+        const auto &input = static_cast<const QInputMethodEvent &>(event); // NOLINT: as above
+        Expected expected = OverSelection(Grouping::Joining(Run::Typing));
         if (expected.start != expected.end) {
-            expected.grouping.opens = true;
+            expected.grouping.start = Grouping::Start::OpensStep;
         } else if (input.replacementLength() > 0) {
             // The input method replaces text beside the caret with its own.
             const int length = static_cast<int>(expected.before.size());
             expected.start = std::clamp(expected.start + input.replacementStart(), 0, length);
             expected.end = std::clamp(expected.start + input.replacementLength(), 0, length);
-            expected.grouping.opens = true;
+            expected.grouping.start = Grouping::Start::OpensStep;
         }
         m_expected = expected;
         break;
     }
     case QEvent::Drop: {
         // Dropped text goes where the pointer is, whatever was selected.
-        const auto &drop = *static_cast<QDropEvent *>(event); // NOLINT: as above
-        Expected expected = OverSelection({Run::Typing, false, false});
+        const auto &drop = static_cast<const QDropEvent &>(event); // NOLINT: as above
+        Expected expected = OverSelection(Grouping::Joining(Run::Typing));
         expected.start = expected.end = m_edit.cursorPositionAt(drop.position().toPoint());
         m_expected = expected;
         break;
     }
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonRelease: {
         // A middle click pastes the primary selection at the caret, not over a selection.
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) { // NOLINT: as above
-            Expected expected = OverSelection({Run::Typing, false, false});
+        const auto &mouse = static_cast<const QMouseEvent &>(event); // NOLINT: as above
+        if (mouse.button() == Qt::MiddleButton) {
+            Expected expected = OverSelection(Grouping::Joining(Run::Typing));
             expected.start = expected.end = m_edit.cursorPosition();
             m_expected = expected;
         }
         break;
+    }
     case QEvent::ContextMenu:
         // The menu's paste, cut and delete each make a step of their own.
-        m_expected = OverSelection({Run::None, true, true});
+        m_expected = OverSelection(Grouping::Alone(Run::None));
         break;
     default:
         break;
     }
-    return false;
 }
 
 void EditCapture::Changed(const QString &after)
 {
-    Change change{{}, after, std::nullopt, m_settled, {Run::None, true, true}};
+    Change change{{}, after, std::nullopt, m_settled, Grouping::Alone(Run::None)};
     if (m_edited && m_expected) {
         const Expected &expected = *m_expected;
         int start = expected.start;
@@ -161,7 +163,8 @@ void EditCapture::Changed(const QString &after)
             change.selection = {caret == start ? end : start, caret};
         }
         change.grouping = expected.grouping;
-        change.grouping.opens = change.grouping.opens || m_moved;
+        if (m_moved)
+            change.grouping.start = Grouping::Start::OpensStep;
     }
     m_edited = false;
     m_expected.reset();

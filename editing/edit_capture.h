@@ -15,7 +15,8 @@ class QKeyEvent;
 // menu), it notes the text, the selection and the range that the event is about to
 // replace; when the text then changes, it hands the change over with that range. A
 // change that comes with no event (text set through the accessibility interface, which
-// the widget reports without textEdited) comes without one.
+// the widget reports without textEdited) comes without one. It sees the field's events
+// through the binding's one filter, which says in what order (FormBinding::eventFilter).
 class EditCapture final : public QObject {
 public:
     struct Change {
@@ -31,11 +32,12 @@ public:
     EditCapture(QLineEdit &edit, std::function<void(const Change &)> deliver);
 
     // The edit has been dealt with; the field's selection now is where the next edit
-    // starts from. With separate, that next edit begins a new step whatever it is.
-    void Settled(bool separate = false);
+    // starts from. With End::ClosesStep, that next edit begins a new step whatever it
+    // is.
+    void Settled(Grouping::End next = Grouping::End::LeavesOpen);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // An event on its way to the field, before the field handles it.
+    void Notice(const QEvent &event);
 
 private:
     // What an event is about to do. For a deletion key with nothing selected, the

@@ -1,6 +1,7 @@
 #include "editing/field_history.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QUndoCommand>
 
@@ -42,11 +43,12 @@ public:
         const auto &next = static_cast<const Step &>(*other); // NOLINT: every step is one
         const bool sameRun =
             m_grouping.run == Grouping::Run::None || m_grouping.run == next.m_grouping.run;
-        if (next.m_grouping.opens || m_grouping.closes || !sameRun)
+        if (next.m_grouping.start == Grouping::Start::OpensStep ||
+            m_grouping.end == Grouping::End::ClosesStep || !sameRun)
             return false;
         m_after = next.m_after;
         m_grouping.run = next.m_grouping.run;
-        m_grouping.closes = next.m_grouping.closes;
+        m_grouping.end = next.m_grouping.end;
         return true;
     }
 
@@ -59,13 +61,24 @@ private:
     bool m_done = false;
 };
 
+// Whether an entry of QLineEdit's standard menu is the one Qt names `name` and labels
+// `label`. Newer Qt versions give the entries object names ("edit-undo"); 6.4 does not,
+// and there the entry is known by its text: QLineEdit's own translation of the label,
+// followed, where menus show shortcuts, by a tab and the keys.
+bool IsStandardEntry(const QAction &entry, const char *name, const char *label)
+{
+    if (entry.objectName() == QLatin1String(name))
+        return true;
+    return entry.objectName().isEmpty() &&
+           entry.text().section(u'\t', 0, 0) == QLineEdit::tr(label);
+}
+
 } // namespace
 
 FieldHistory::FieldHistory(QLineEdit &edit, std::function<void(const FieldState &)> restore)
     : m_edit(edit), m_restore(std::move(restore))
 {
     m_stack.setUndoLimit(kSteps);
-    m_edit.installEventFilter(this);
     m_edit.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&m_edit, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { ShowMenu(m_edit.mapToGlobal(at)); });
@@ -93,14 +106,11 @@ void FieldHistory::BindActions()
     connect(&*m_redo, &QAction::triggered, &m_stack, &QUndoStack::redo);
 }
 
-// The widget's own undo and redo keys would use the widget's history: the field does
-// not claim them, so that they go to the actions' shortcuts, and when an action is
-// disabled (or not made yet, with nothing recorded) the key does nothing.
-bool FieldHistory::eventFilter(QObject * /*watched*/, QEvent *event)
+bool FieldHistory::IsHistoryKey(const QEvent &event)
 {
-    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+    if (event.type() != QEvent::ShortcutOverride && event.type() != QEvent::KeyPress)
         return false;
-    const auto &key = *static_cast<QKeyEvent *>(event); // NOLINT: the type says it is one
+    const auto &key = static_cast<const QKeyEvent &>(event); // NOLINT: the type says it is one
     return key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo);
 }
 
@@ -114,13 +124,19 @@ void FieldHistory::ShowMenu(QPoint at)
 {
     BindActions();
     const std::unique_ptr<QMenu> menu(m_edit.createStandardContextMenu());
-    // The standard menu of an editable field opens with the widget's own undo and redo.
+    // The widget's own undo and redo in its standard menu give way to the history's,
+    // in their place.
     const QList<QAction *> actions = menu->actions();
-    if (actions.size() >= 2) {
-        menu->insertAction(actions.at(0), &*m_undo);
-        menu->insertAction(actions.at(0), &*m_redo);
-        menu->removeAction(actions.at(0));
-        menu->removeAction(actions.at(1));
+    for (QAction *entry : actions) {
+        QAction *own = nullptr;
+        if (IsStandardEntry(*entry, "edit-undo", "&Undo"))
+            own = &*m_undo;
+        else if (IsStandardEntry(*entry, "edit-redo", "&Redo"))
+            own = &*m_redo;
+        if (own) {
+            menu->insertAction(entry, own);
+            menu->removeAction(entry);
+        }
     }
     menu->exec(at);
 }

@@ -24,10 +24,14 @@ public:
     // The program wrote the field: what the user did before is gone.
     void Clear() { m_stack.clear(); }
 
-    static constexpr int kSteps = 100;
+    // The undo and redo keys, as the field is asked whether it claims them
+    // (ShortcutOverride) and as it would get them (KeyPress). The widget's own handling
+    // of them would use the widget's history: kept from the field, they go to the
+    // actions' shortcuts, and when an action is disabled (or not made yet, with nothing
+    // recorded) the key does nothing.
+    static bool IsHistoryKey(const QEvent &event);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    static constexpr int kSteps = 100;
 
 private:
     void ShowMenu(QPoint at);

@@ -25,9 +25,22 @@ struct FieldState {
 // that only removed a selection, any edit joins it.
 struct Grouping {
     enum class Run { None, Typing, Erasing, Deleting };
+    // Whether the edit may join the step before it or begins a step of its own.
+    enum class Start { JoinsStep, OpensStep };
+    // Whether the next edit may join the step this edit ends, or begins a new one.
+    enum class End { LeavesOpen, ClosesStep };
+
+    // An edit that joins the step before it, where that is a run of the same kind or
+    // only removed a selection.
+    static constexpr Grouping Joining(Run run) { return {run, Start::JoinsStep, End::LeavesOpen}; }
+    // An edit that begins a step of its own and lets the next one join it.
+    static constexpr Grouping Opening(Run run) { return {run, Start::OpensStep, End::LeavesOpen}; }
+    // An edit that is a step of its own, which no later edit joins.
+    static constexpr Grouping Alone(Run run) { return {run, Start::OpensStep, End::ClosesStep}; }
+
     Run run = Run::None;
-    bool opens = true;   // begins a step of its own
-    bool closes = false; // the next edit begins a new step
+    Start start = Start::OpensStep;
+    End end = End::LeavesOpen;
 };
 
 inline Selection SelectionOf(const QLineEdit &edit)

@@ -37,14 +37,14 @@ FieldEdit EditOf(const QString &shown, const EditCapture::Change &change)
 
 } // namespace
 
-class FormBinding::Busy {
+class FormBinding::BusyScope {
 public:
-    explicit Busy(FormBinding &binding) : m_binding(binding) { ++m_binding.m_busy; }
-    ~Busy() { --m_binding.m_busy; }
-    Busy(const Busy &) = delete;
-    Busy &operator=(const Busy &) = delete;
-    Busy(Busy &&) = delete;
-    Busy &operator=(Busy &&) = delete;
+    explicit BusyScope(FormBinding &binding) : m_binding(binding) { ++m_binding.m_busy; }
+    ~BusyScope() { --m_binding.m_busy; }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+    BusyScope(BusyScope &&) = delete;
+    BusyScope &operator=(BusyScope &&) = delete;
 
 private:
     FormBinding &m_binding;
@@ -73,6 +73,7 @@ FormBinding::FormBinding(ConverterWindow &window, Form1 &form) : m_window(window
         parts.history = std::make_unique<FieldHistory>(
             edit, [this, field](const FieldState &state) { Restore(field, state); });
         connect(&edit, &QLineEdit::returnPressed, this, [this, field] { Enter(field); });
+        edit.installEventFilter(this);
     }
     m_later.setSingleShot(true);
     m_later.setInterval(0);
@@ -88,6 +89,19 @@ FormBinding::FormBinding(ConverterWindow &window, Form1 &form) : m_window(window
 QLineEdit &FormBinding::Widget(FieldId field) const
 {
     return *m_window.FieldWidget(field);
+}
+
+bool FormBinding::eventFilter(QObject *watched, QEvent *event)
+{
+    for (const FieldId field : kFields) {
+        if (watched != &Widget(field))
+            continue;
+        if (FieldHistory::IsHistoryKey(*event))
+            return true;
+        m_fields.at(Index(field)).capture->Notice(*event);
+        return false;
+    }
+    return false;
 }
 
 void FormBinding::ProgramWrote(FieldId field)
@@ -142,7 +156,7 @@ void FormBinding::Drain()
 
 void FormBinding::Apply(const Pending &pending)
 {
-    const Busy busy(*this);
+    const BusyScope busy(*this);
     const FieldId field = pending.field;
     QLineEdit &edit = Widget(field);
     const FieldState before{ToQString(m_form.FieldOf(field).text), pending.selection};
@@ -167,7 +181,7 @@ void FormBinding::Apply(const Pending &pending)
 void FormBinding::Restore(FieldId field, const FieldState &state)
 {
     {
-        const Busy busy(*this);
+        const BusyScope busy(*this);
         QLineEdit &edit = Widget(field);
         if (edit.text() != state.text) {
             const QSignalBlocker blocker(&edit);
@@ -175,7 +189,7 @@ void FormBinding::Restore(FieldId field, const FieldState &state)
         }
         Select(edit, state.selection);
         m_form.Restore(field, ToText(state.text));
-        m_fields.at(Index(field)).capture->Settled(true);
+        m_fields.at(Index(field)).capture->Settled(Grouping::End::ClosesStep);
     }
     // Not from inside the history's own step: edits that came meanwhile make steps.
     if (!m_queue.empty())
@@ -187,7 +201,7 @@ void FormBinding::Enter(FieldId field)
 {
     Drain();
     {
-        const Busy busy(*this);
+        const BusyScope busy(*this);
         m_form.Focus(field);
         m_form.KeyPress(kEnter);
     }

@@ -7,13 +7,14 @@
 
 enum class FieldId { Text1, Text2, Text3 };
 
-// A single-line field as the form sees it: its text, its length limit and its place in
-// the focus order. The limit of Text2 is raised to 15 while it shows "incalculable !";
-// that room is for the program's text alone, and the user's own edits are bounded by
-// userLimit, the limit the field is made with.
+// A single-line field as the form sees it: its text, its place in the focus order and
+// its length limit. userLimit is the most characters that the user's edits bring the
+// field to (10, 12 and 51), and it never changes. It bounds the user alone: the
+// program's texts are shown whole, longer ones included (15 decimal digits,
+// "incalculable !"), and the user can take characters off such a text, or type over a
+// selection in it, but never make it longer.
 struct Field {
     Text text;
-    int limit = 0;
     int tabIndex = 0;
     int userLimit = 0;
 };

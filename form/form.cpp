@@ -5,23 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 
-// Counts the nesting of handler runs.
-class Form1::Run {
-public:
-    explicit Run(Form1 &form) : m_form(form)
-    {
-        m_form.m_deepest = std::max(m_form.m_deepest, ++m_form.m_depth);
-    }
-    ~Run() { --m_form.m_depth; }
-    Run(const Run &) = delete;
-    Run &operator=(const Run &) = delete;
-    Run(Run &&) = delete;
-    Run &operator=(Run &&) = delete;
-
-private:
-    Form1 &m_form;
-};
-
 Form1::Form1(FormView &view, Attention &attention, TimerHost &timers)
     : m_view(view), m_attention(attention), m_timers(timers)
 {
@@ -30,8 +13,8 @@ Form1::Form1(FormView &view, Attention &attention, TimerHost &timers)
 void Form1::Start()
 {
     for (const TimerId timer : {TimerId::Timer1, TimerId::Timer2}) {
-        if (TimerIn(*this, timer).Enabled)
-            m_timers.Arm(timer, TimerIn(*this, timer).Interval);
+        if (TimerIn(*this, timer).enabled)
+            m_timers.Arm(timer, TimerIn(*this, timer).interval);
     }
 }
 
@@ -47,7 +30,7 @@ Field &Form1::MutableField(FieldId field)
 
 bool Form1::Enabled(TimerId timer) const
 {
-    return TimerIn(*this, timer).Enabled;
+    return TimerIn(*this, timer).enabled;
 }
 
 namespace {
@@ -88,17 +71,17 @@ bool LastCharacterPartlyNew(const Text &old, const Text &text, std::size_t head,
 
 // Marks the field whose user edit the change handlers are checking, so that a write
 // into it is told apart from the program's own texts.
-class Form1::Editing {
+class Form1::EditingScope {
 public:
-    Editing(Form1 &form, FieldId field) : m_form(form), m_outer(form.m_editing)
+    EditingScope(Form1 &form, FieldId field) : m_form(form), m_outer(form.m_editing)
     {
         m_form.m_editing = field;
     }
-    ~Editing() { m_form.m_editing = m_outer; }
-    Editing(const Editing &) = delete;
-    Editing &operator=(const Editing &) = delete;
-    Editing(Editing &&) = delete;
-    Editing &operator=(Editing &&) = delete;
+    ~EditingScope() { m_form.m_editing = m_outer; }
+    EditingScope(const EditingScope &) = delete;
+    EditingScope &operator=(const EditingScope &) = delete;
+    EditingScope(EditingScope &&) = delete;
+    EditingScope &operator=(EditingScope &&) = delete;
 
 private:
     Form1 &m_form;
@@ -209,7 +192,7 @@ void Form1::Restore(FieldId field, const Text &text)
 
 void Form1::RaiseEdited(FieldId field)
 {
-    const Editing editing(*this, field);
+    const EditingScope editing(*this, field);
     RaiseChange(field);
 }
 
@@ -220,7 +203,6 @@ void Form1::Focus(FieldId field)
 
 void Form1::KeyPress(char32_t KeyAscii)
 {
-    const Run run(*this);
     switch (m_focused) {
     case FieldId::Text1:
         Text1_KeyPress(KeyAscii);
@@ -236,9 +218,8 @@ void Form1::KeyPress(char32_t KeyAscii)
 
 void Form1::TimerFired(TimerId timer)
 {
-    if (!TimerIn(*this, timer).Enabled)
+    if (!TimerIn(*this, timer).enabled)
         return;
-    const Run run(*this);
     if (timer == TimerId::Timer1)
         Timer1_Timer();
     else
@@ -267,11 +248,6 @@ void Form1::Write(FieldId field, const Text &text)
         RaiseChange(field);
 }
 
-void Form1::SetText2Limit(int limit)
-{
-    Text2.limit = limit;
-}
-
 void Form1::SetLabel4(const Text &text)
 {
     m_label4 = text;
@@ -281,13 +257,12 @@ void Form1::SetLabel4(const Text &text)
 void Form1::SetEnabled(TimerId timer, bool enabled)
 {
     Timer &target = TimerIn(*this, timer);
-    target.Enabled = enabled;
-    m_timers.Arm(timer, enabled ? std::optional(target.Interval) : std::nullopt);
+    target.enabled = enabled;
+    m_timers.Arm(timer, enabled ? std::optional(target.interval) : std::nullopt);
 }
 
 void Form1::RaiseChange(FieldId field)
 {
-    const Run run(*this);
     switch (field) {
     case FieldId::Text1:
         Text1_Change();

@@ -56,14 +56,11 @@ public:
     bool Enabled(TimerId timer) const;
 
 private:
-    friend struct FormProbe; // tests read the nesting depth
-
     struct Timer {
-        bool Enabled = false;
-        std::chrono::milliseconds Interval{1};
+        bool enabled = false;
+        std::chrono::milliseconds interval{1};
     };
-    class Run;
-    class Editing;
+    class EditingScope;
     // An edit cut to the room: the text it leaves, the characters it replaces (from,
     // to), where its insertion begins and ends in that text (code points), and how
     // many of the inserted characters it takes.
@@ -106,7 +103,6 @@ private:
     void Write(FieldId field, const Text &text);
     // Runs the change handler of a field whose text the user changed.
     void RaiseEdited(FieldId field);
-    void SetText2Limit(int limit);
     void SetLabel4(const Text &text);
     void SetEnabled(TimerId timer, bool enabled);
     void RaiseChange(FieldId field);
@@ -134,9 +130,9 @@ private:
     Attention &m_attention;
     TimerHost &m_timers;
 
-    Field Text1{.text = {}, .limit = 10, .tabIndex = 0, .userLimit = 10};
-    Field Text2{.text = {}, .limit = 12, .tabIndex = 1, .userLimit = 12};
-    Field Text3{.text = {}, .limit = 51, .tabIndex = 2, .userLimit = 51};
+    Field Text1{.text = {}, .tabIndex = 0, .userLimit = 10};
+    Field Text2{.text = {}, .tabIndex = 1, .userLimit = 12};
+    Field Text3{.text = {}, .tabIndex = 2, .userLimit = 51};
     Text m_label4 = StartBanner();
     Timer Timer1{true};
     Timer Timer2{false};
@@ -150,6 +146,4 @@ private:
     std::optional<TimerId> m_holding;
 
     std::optional<FieldId> m_editing; // the field whose user edit is being checked
-    int m_depth = 0;
-    int m_deepest = 0;
 };

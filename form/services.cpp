@@ -31,12 +31,12 @@ Integer RoundTo(double value)
     const double nearest = std::nearbyint(value);
     // The upper bound 2^(bits-1) is exact as a double; anything at or above it does
     // not fit, and neither does a NaN.
-    constexpr double upper = -static_cast<double>(std::numeric_limits<Integer>::min());
+    constexpr double kUpper = -static_cast<double>(std::numeric_limits<Integer>::min());
     if (std::isnan(nearest))
         return 0;
-    if (nearest >= upper)
+    if (nearest >= kUpper)
         return std::numeric_limits<Integer>::max();
-    if (nearest < -upper)
+    if (nearest < -kUpper)
         return std::numeric_limits<Integer>::min();
     return static_cast<Integer>(nearest);
 }

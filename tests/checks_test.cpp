@@ -1,4 +1,3 @@
-#include "tests/form_probe.h"
 #include "tests/recorder.h"
 
 #include <gtest/gtest.h>
@@ -30,33 +29,32 @@ struct Case {
     const char *text1;
     const char *text2;
     const char *text3;
-    int limit2;
 };
 
 TEST(LastCharacterChecks, TypedSequences)
 {
     // clang-format off
     const Case cases[] = {
-        {"1 2 a into Text1", {{Action::Type, Text1, "12a"}}, {kDecimal}, "12", "", "", 12},
-        {"ab pasted into Text1", {{Action::Set, Text1, "ab"}}, {kDecimal, kDecimal}, "", "", "", 12},
-        {"x typed inside 12", {{Action::Type, Text1, "12"}, {Action::Set, Text1, "1x2"}}, {}, "1x2", "", "", 12},
-        {"lower-case a to f", {{Action::Type, Text2, "abcdef"}}, {}, "", "abcdef", "", 12},
-        {"upper-case A to F", {{Action::Type, Text2, "ABCDEF09"}}, {}, "", "ABCDEF09", "", 12},
-        {"G into Text2", {{Action::Type, Text2, "1G"}}, {kHexadecimal}, "", "1", "", 12},
-        {"2 into Text3", {{Action::Type, Text3, "12"}}, {kBinary}, "", "", "1", 12},
-        {"deleting the last character", {{Action::Type, Text1, "5"}, {Action::Set, Text1, ""}}, {}, "", "", "", 12},
-        {"a run of rejected characters", {{Action::Set, Text3, "10xyz"}}, {kBinary, kBinary, kBinary}, "", "", "10", 12},
-        {"a rejected run ending a paste", {{Action::Set, Text2, "A1 !"}}, {kHexadecimal, kHexadecimal}, "", "A1", "", 12},
-        {"incalculable written by the program", {{Action::Set, Text3, "101"}, {Action::Enter, Text3, ""}}, {}, "5", "incalculable !", "101", 15},
-        {"Text1 edited under incalculable", {{Action::Set, Text3, "101"}, {Action::Enter, Text3, ""}, {Action::Type, Text1, "3"}}, {}, "53", "incalculable !", "101", 12},
-        {"Text3 emptied under incalculable", {{Action::Set, Text3, "101"}, {Action::Enter, Text3, ""}, {Action::Set, Text3, ""}}, {}, "5", "incalculable !", "", 12},
-        {"Text2 edited from incalculable", {{Action::Set, Text3, "101"}, {Action::Enter, Text3, ""}, {Action::Set, Text2, "incalculable "}}, {kHexadecimal}, "5", "incalculable", "101", 12},
-        {"an emoji is one rejected character", {{Action::Type, Text1, "4"}, {Action::Set, Text1, "4😀"}}, {kDecimal}, "4", "", "", 12},
-        {"a decomposed é pasted after 1 into Text2", {{Action::Set, Text2, "1e\u0301"}}, {kHexadecimal}, "", "1", "", 12},
-        {"a digit with a combining mark into Text1", {{Action::Type, Text1, "5"}, {Action::Set, Text1, "51\u0301"}}, {kDecimal}, "5", "", "", 12},
-        {"a flag and CR LF into Text3", {{Action::Set, Text3, "1\U0001F1EB\U0001F1F7\r\n"}}, {kBinary, kBinary}, "", "", "1", 12},
-        {"a digit with a mark inside Text3 weighs 0", {{Action::Set, Text3, "11\u03011"}, {Action::Enter, Text3, ""}}, {}, "5", "incalculable !", "11\u03011", 15},
-        {"a decomposed é inside Text2 is one bad digit", {{Action::Set, Text2, "Ae\u03011"}, {Action::Enter, Text2, ""}}, {kHexadecimal}, "2561", "", "", 12},
+        {"1 2 a into Text1", {{Action::Type, Text1, "12a"}}, {kDecimal}, "12", "", ""},
+        {"ab pasted into Text1", {{Action::Set, Text1, "ab"}}, {kDecimal, kDecimal}, "", "", ""},
+        {"x typed inside 12", {{Action::Type, Text1, "12"}, {Action::Set, Text1, "1x2"}}, {}, "1x2", "", ""},
+        {"lower-case a to f", {{Action::Type, Text2, "abcdef"}}, {}, "", "abcdef", ""},
+        {"upper-case A to F", {{Action::Type, Text2, "ABCDEF09"}}, {}, "", "ABCDEF09", ""},
+        {"G into Text2", {{Action::Type, Text2, "1G"}}, {kHexadecimal}, "", "1", ""},
+        {"2 into Text3", {{Action::Type, Text3, "12"}}, {kBinary}, "", "", "1"},
+        {"deleting the last character", {{Action::Type, Text1, "5"}, {Action::Set, Text1, ""}}, {}, "", "", ""},
+        {"a run of rejected characters", {{Action::Set, Text3, "10xyz"}}, {kBinary, kBinary, kBinary}, "", "", "10"},
+        {"a rejected run ending a paste", {{Action::Set, Text2, "A1 !"}}, {kHexadecimal, kHexadecimal}, "", "A1", ""},
+        {"incalculable written by the program", {{Action::Set, Text3, "101"}, {Action::Enter, Text3, ""}}, {}, "5", "incalculable !", "101"},
+        {"Text1 edited under incalculable", {{Action::Set, Text3, "101"}, {Action::Enter, Text3, ""}, {Action::Type, Text1, "3"}}, {}, "53", "incalculable !", "101"},
+        {"Text3 emptied under incalculable", {{Action::Set, Text3, "101"}, {Action::Enter, Text3, ""}, {Action::Set, Text3, ""}}, {}, "5", "incalculable !", ""},
+        {"Text2 edited from incalculable", {{Action::Set, Text3, "101"}, {Action::Enter, Text3, ""}, {Action::Set, Text2, "incalculable "}}, {kHexadecimal}, "5", "incalculable", "101"},
+        {"an emoji is one rejected character", {{Action::Type, Text1, "4"}, {Action::Set, Text1, "4😀"}}, {kDecimal}, "4", "", ""},
+        {"a decomposed é pasted after 1 into Text2", {{Action::Set, Text2, "1e\u0301"}}, {kHexadecimal}, "", "1", ""},
+        {"a digit with a combining mark into Text1", {{Action::Type, Text1, "5"}, {Action::Set, Text1, "51\u0301"}}, {kDecimal}, "5", "", ""},
+        {"a flag and CR LF into Text3", {{Action::Set, Text3, "1\U0001F1EB\U0001F1F7\r\n"}}, {kBinary, kBinary}, "", "", "1"},
+        {"a digit with a mark inside Text3 weighs 0", {{Action::Set, Text3, "11\u03011"}, {Action::Enter, Text3, ""}}, {}, "5", "incalculable !", "11\u03011"},
+        {"a decomposed é inside Text2 is one bad digit", {{Action::Set, Text2, "Ae\u03011"}, {Action::Enter, Text2, ""}}, {kHexadecimal}, "2561", "", ""},
     };
     // clang-format on
     for (const Case &c : cases) {
@@ -79,19 +77,20 @@ TEST(LastCharacterChecks, TypedSequences)
         EXPECT_EQ(bench.Utf8Of(Text1), c.text1);
         EXPECT_EQ(bench.Utf8Of(Text2), c.text2);
         EXPECT_EQ(bench.Utf8Of(Text3), c.text3);
-        EXPECT_EQ(bench.form.FieldOf(Text2).limit, c.limit2);
     }
 }
 
 // Each rejected character is taken off only after its prompt was dismissed, and the
-// field shows it meanwhile.
+// field shows it meanwhile. The check of the shorter text runs at once, nested in the
+// check that wrote it: both removals are still the form's answer to the user's edit,
+// and neither is a program write that would start the field's history anew.
 TEST(LastCharacterChecks, PromptComesBeforeTheCharacterIsTakenOff)
 {
     Bench bench;
     bench.Set(Text1, "ab");
     EXPECT_EQ(bench.recorder.log, (std::vector<std::string>{"prompt " + kDecimal, "Text1 <- a",
                                                             "prompt " + kDecimal, "Text1 <- "}));
-    EXPECT_EQ(FormProbe::DeepestDepth(bench.form), 3);
+    EXPECT_TRUE(bench.recorder.programWrites.empty());
 }
 
 } // namespace

@@ -84,7 +84,6 @@ TEST(BinaryEntry, OnlyWholeGroupsUpToFortyEightDigitsHaveAHexadecimalForm)
         const bool convertible = length % 4 == 0 && length <= 48;
         EXPECT_EQ(bench.Utf8Of(Text2),
                   convertible ? std::string(length / 4, 'F') : "incalculable !");
-        EXPECT_EQ(bench.form.FieldOf(Text2).limit, convertible ? 12 : 15);
         EXPECT_EQ(bench.Utf8Of(Text1), InBase((std::uint64_t{1} << length) - 1, 10));
     }
 }
@@ -240,7 +239,6 @@ TEST(Conversions, ATypicalRequest)
 {
     Bench bench;
     bench.Type(Text1, "255");
-    EXPECT_EQ(bench.form.FieldOf(Text2).limit, 12);
     bench.Enter(Text1);
     EXPECT_EQ(bench.recorder.log, (std::vector<std::string>{"Text3 <- 11111111", "Text2 <- FF"}));
     EXPECT_EQ(bench.Utf8Of(Text1), "255");

@@ -147,23 +147,18 @@ TEST(DecimalEntry, FractionsAndNegativeValues)
     }
 }
 
-TEST(DecimalEntry, WritesBinaryThenHexadecimalWithTheChecksNestedInBetween)
+// Over the program's "incalculable !", the binary digits come first, then the
+// hexadecimal ones replace it.
+TEST(DecimalEntry, WritesBinaryThenHexadecimalOverIncalculable)
 {
     Bench bench;
     bench.Set(Text3, "00101"); // a length with no hexadecimal form
     bench.Enter(Text3);
     ASSERT_EQ(bench.Utf8Of(Text1), "5");
-    ASSERT_EQ(bench.form.FieldOf(FieldId::Text2).limit, 15);
+    ASSERT_EQ(bench.Utf8Of(Text2), "incalculable !");
     bench.recorder.log.clear();
-    std::vector<int> text2Limits; // Text2's limit as each write arrives
-    bench.recorder.whileWriting = [&](FieldId) {
-        text2Limits.push_back(bench.form.FieldOf(FieldId::Text2).limit);
-    };
     bench.Enter(Text1);
-    // Text3's own check runs inside its write and resets Text2's limit before the
-    // hexadecimal digits arrive.
     EXPECT_EQ(bench.recorder.log, (std::vector<std::string>{"Text3 <- 101", "Text2 <- 5"}));
-    EXPECT_EQ(text2Limits, (std::vector<int>{15, 12}));
 }
 
 TEST(DecimalEntry, OnlyTheFocusedFieldConverts)

@@ -28,7 +28,7 @@ TEST(Form, StartsEmptyWithTheDecimalFieldFocused)
          {std::tuple{Text1, 10, 0}, {Text2, 12, 1}, {Text3, 51, 2}}) {
         SCOPED_TRACE(NameOf(field));
         EXPECT_EQ(bench.TextOf(field), U"");
-        EXPECT_EQ(bench.form.FieldOf(field).limit, limit);
+        EXPECT_EQ(bench.form.FieldOf(field).userLimit, limit);
         EXPECT_EQ(bench.form.FieldOf(field).tabIndex, tab);
     }
     EXPECT_TRUE(bench.form.Enabled(TimerId::Timer1));
@@ -175,7 +175,6 @@ TEST(FieldLimit, AnInsertionIsCutWhereItWasMade)
             bench.Set(Text3, "101");
             bench.Enter(Text3);
             ASSERT_EQ(bench.Utf8Of(Text2), "incalculable !");
-            ASSERT_EQ(bench.form.FieldOf(Text2).limit, 15);
         } else {
             bench.Set(c.field, c.before);
         }
@@ -187,18 +186,16 @@ TEST(FieldLimit, AnInsertionIsCutWhereItWasMade)
     }
 }
 
-// Typing a character over the same character is an edit: the change handler runs, as
-// the limit of Text2, raised for "incalculable !", coming back to 12 shows.
+// Typing a character over the same character is an edit, which the field takes.
 TEST(FieldEdit, TheSameCharacterOverASelectionIsAnEdit)
 {
     Bench bench;
     bench.Set(Text3, "101");
     bench.Enter(Text3);
     ASSERT_EQ(bench.Utf8Of(Text1), "5");
-    ASSERT_EQ(bench.form.FieldOf(Text2).limit, 15);
     EXPECT_TRUE(bench.form.Edit(Text1, FieldEdit{0, 1, U"5"}));
     EXPECT_EQ(bench.Utf8Of(Text1), "5");
-    EXPECT_EQ(bench.form.FieldOf(Text2).limit, 12);
+    EXPECT_TRUE(bench.recorder.prompts.empty());
 }
 
 // An edit that only joins a mark (or another code point that clings to its neighbour)
@@ -281,13 +278,13 @@ TEST(FieldEdit, FromTheRangeReplacedOrTheTwoTexts)
     }
 }
 
-TEST(FieldLimit, LoweringTheHexadecimalLimitKeepsAProgramText)
+// An edit of another field leaves the program's "incalculable !" as it stands.
+TEST(FieldLimit, AnEditElsewhereKeepsTheHexadecimalProgramText)
 {
     Bench bench;
     bench.Set(Text3, "101");
     bench.Enter(Text3);
     bench.Type(Text1, "1");
-    EXPECT_EQ(bench.form.FieldOf(Text2).limit, 12);
     EXPECT_EQ(bench.Utf8Of(Text2), "incalculable !");
 }
 

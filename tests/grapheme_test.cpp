@@ -236,7 +236,7 @@ TEST(Characters, EachFieldTakesAndRejectsWholeCharacters)
         EXPECT_EQ(bench.Utf8Of(c.field), c.text);
 
         const std::vector<std::string> characters = IcuCharacters(c.typed + c.pasted);
-        const auto limit = static_cast<std::size_t>(bench.form.FieldOf(c.field).limit);
+        const auto limit = static_cast<std::size_t>(bench.form.FieldOf(c.field).userLimit);
         std::size_t kept = std::min(limit, characters.size());
         std::size_t rejected = 0;
         for (; kept > 0 && !InNotation(c.field, characters.at(kept - 1)); --kept)

@@ -89,6 +89,12 @@ void Recorder::ShowText(FieldId field, const Text &text, int caret)
         whileWriting(field);
 }
 
+void Recorder::ShowWrite(FieldId field, const Text &text)
+{
+    programWrites.push_back(field);
+    FormView::ShowWrite(field, text);
+}
+
 void Recorder::ShowBanner(const Text &text)
 {
     log.push_back("Label4 <- " + Utf8(text));

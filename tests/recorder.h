@@ -23,6 +23,8 @@ std::vector<std::string> IcuCharacters(const std::string &utf8);
 class Recorder final : public FormView, public Attention, public TimerHost {
 public:
     void ShowText(FieldId field, const Text &text, int caret) override;
+    // Logged as ShowText is; the field is also noted in programWrites.
+    void ShowWrite(FieldId field, const Text &text) override;
     void ShowBanner(const Text &text) override;
     void ShowAttention(const Text &prompt) override;
     void Arm(TimerId timer, std::optional<std::chrono::milliseconds> after) override;
@@ -35,6 +37,9 @@ public:
 
     std::vector<std::string> log;
     std::vector<std::string> prompts;
+    // The fields the program wrote (ShowWrite), in order, apart from the texts shown as
+    // the form's answer to a user's edit, its check included.
+    std::vector<FieldId> programWrites;
     std::map<TimerId, std::optional<std::chrono::milliseconds>> armed;
     std::map<TimerId, double> due; // clock reading at which an armed timer fires
     int lastCaret = -1;

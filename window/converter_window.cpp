@@ -102,7 +102,7 @@ ConverterWindow::ConverterWindow() : m_style(WindowStyle(*this))
     // made with the application's font equal to its own would not resolve its font.
     QFont lentFont = font();
     lentFont.setUnderline(true);
-    const ApplicationFontLent lent(lentFont);
+    const ApplicationFontScope lent(lentFont);
     AddField(FieldId::Text2, "Text2", "Type an hexadecimal code an press \"Enter\"...",
              "hexadecimal", {960, 120, 1455, 285});
     AddField(FieldId::Text1, "Text1", "Type an integer an press \"Enter\"...", "decimal",

@@ -90,38 +90,38 @@ QFont DefaultFont()
 namespace {
 
 // The application's font as last put back, while it is the desktop's.
-std::optional<QFont> g_desktopFont; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+std::optional<QFont> desktopFont; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 } // namespace
 
-ApplicationFontLent::ApplicationFontLent(const QFont &font) : m_own(QGuiApplication::font())
+ApplicationFontScope::ApplicationFontScope(const QFont &font) : m_own(QGuiApplication::font())
 {
     // Qt's own way of setting it: widgets that take the application's font hear of it,
     // and the fonts Qt keeps for classes of widgets (menus, message boxes) stay.
     QGuiApplication::setFont(font);
 }
 
-ApplicationFontLent::~ApplicationFontLent()
+ApplicationFontScope::~ApplicationFontScope()
 {
     if (m_own == QFontDatabase::systemFont(QFontDatabase::GeneralFont))
-        g_desktopFont = m_own;
+        desktopFont = m_own;
     else
-        g_desktopFont.reset();
+        desktopFont.reset();
     QGuiApplication::setFont(m_own);
 }
 
 void FollowDesktopFont()
 {
-    if (!g_desktopFont)
+    if (!desktopFont)
         return;
-    if (QGuiApplication::font() != *g_desktopFont) {
-        g_desktopFont.reset(); // set by someone since, as the desktop's own does
+    if (QGuiApplication::font() != *desktopFont) {
+        desktopFont.reset(); // set by someone since, as the desktop's own does
         return;
     }
     const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    if (desktop == *g_desktopFont)
+    if (desktop == *desktopFont)
         return;
-    g_desktopFont = desktop;
+    desktopFont = desktop;
     QGuiApplication::setFont(desktop);
 }
 

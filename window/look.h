@@ -20,14 +20,14 @@ QFont DefaultFont();
 // the given one, so that no font is loaded for that layout alone; the application's
 // font is put back afterwards. Qt stops following the desktop's font once a program
 // sets the application's font, so FollowDesktopFont does that instead.
-class ApplicationFontLent {
+class ApplicationFontScope {
 public:
-    explicit ApplicationFontLent(const QFont &font);
-    ~ApplicationFontLent();
-    ApplicationFontLent(const ApplicationFontLent &) = delete;
-    ApplicationFontLent &operator=(const ApplicationFontLent &) = delete;
-    ApplicationFontLent(ApplicationFontLent &&) = delete;
-    ApplicationFontLent &operator=(ApplicationFontLent &&) = delete;
+    explicit ApplicationFontScope(const QFont &font);
+    ~ApplicationFontScope();
+    ApplicationFontScope(const ApplicationFontScope &) = delete;
+    ApplicationFontScope &operator=(const ApplicationFontScope &) = delete;
+    ApplicationFontScope(ApplicationFontScope &&) = delete;
+    ApplicationFontScope &operator=(ApplicationFontScope &&) = delete;
 
 private:
     QFont m_own;

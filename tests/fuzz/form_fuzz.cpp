@@ -8,11 +8,11 @@
 // std::from_chars) by the rules spelled out below. Undo must put a text back exactly; a
 // change known only by its result keeps within the limit and whole characters. After
 // every event the form must still be sound: fields ending in a character of their
-// notation, and handler nesting bounded by the longest text. Characters are grapheme
+// notation, and handler nesting bounded by the longest text, as the writes that one call
+// into the form makes show it from outside. Characters are grapheme
 // clusters, found here by ICU directly. Nothing here calls or follows the form's own
 // code for edits or conversions.
 #include "form/form.h"
-#include "tests/form_probe.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
@@ -37,7 +37,13 @@ namespace {
 
 class Host final : public FormView, public Attention, public TimerHost {
 public:
-    void ShowText(FieldId, const Text &, int) override {}
+    // Every text put into a field, the program's writes included, is counted against
+    // the call into the form that made it (Calling).
+    void ShowText(FieldId, const Text &text, int) override
+    {
+        mostWrites = std::max(mostWrites, ++writes);
+        longestShown = std::max(longestShown, text.size());
+    }
     void ShowBanner(const Text &) override {}
     void ShowAttention(const Text &prompt) override { prompts.push_back(prompt); }
     void Arm(TimerId timer, std::optional<std::chrono::milliseconds> after) override
@@ -50,6 +56,12 @@ public:
     double now = 0;
     std::array<std::optional<double>, 2> due{};
     std::vector<Text> prompts; // every message shown, in order
+
+    // Before each call into the form that can write a field.
+    void Calling() { writes = 0; }
+    std::size_t writes = 0;       // made by the call now running
+    std::size_t mostWrites = 0;   // by any one call so far
+    std::size_t longestShown = 0; // in code points
 };
 
 // Characters a user can produce, the awkward ones included: code points that join
@@ -429,6 +441,7 @@ void Enter(Form1 &form, Host &host, FieldId field)
                                                           : BinaryEnter(before);
     host.prompts.clear();
     form.Focus(field);
+    host.Calling();
     form.KeyPress(13);
     for (std::size_t i = 0; i < kFields.size(); ++i) {
         const Text &text = form.FieldOf(kFields.at(i)).text;
@@ -460,6 +473,7 @@ void TypeOverProgramText(Form1 &form, Host &host, FieldId field, Reader &in)
     if (in.Byte() % 2 == 0) {
         const char32_t fill = kOver.at(in.Byte() % kOver.size());
         form.Focus(FieldId::Text3);
+        host.Calling();
         form.Edit(FieldId::Text3, Text(50, fill) + U'1');
         Enter(form, host, FieldId::Text3);
     }
@@ -474,6 +488,7 @@ void TypeOverProgramText(Form1 &form, Host &host, FieldId field, Reader &in)
             if (at + 1 >= typed.size())
                 break;
             typed.at(at) = key;
+            host.Calling();
             form.Edit(field, typed);
         }
         Enter(form, host, field);
@@ -586,7 +601,7 @@ struct Outcome {
 
 // Text set through the accessibility interface, known only by its result: it keeps
 // within the limit and leaves whole characters of what was proposed.
-void AccessibleChange(Form1 &form, FieldId field, Reader &in, std::size_t &longest)
+void AccessibleChange(Form1 &form, Host &host, FieldId field, Reader &in, std::size_t &longest)
 {
     const Text before = form.FieldOf(field).text;
     Text proposed = before;
@@ -597,6 +612,7 @@ void AccessibleChange(Form1 &form, FieldId field, Reader &in, std::size_t &longe
     proposed.replace(at, in.Byte() % 4, pasted);
     longest = std::max(longest, proposed.size());
     const auto bound = std::max(IcuCount(before), UserLimit(field));
+    host.Calling();
     form.Edit(field, proposed);
     const Text &after = form.FieldOf(field).text;
     if (IcuCount(after) > bound)
@@ -606,11 +622,12 @@ void AccessibleChange(Form1 &form, FieldId field, Reader &in, std::size_t &longe
 }
 
 // Undo or redo to a text the field held: put back exactly, whatever the limit.
-void Undo(Form1 &form, FieldId field, Reader &in, const std::vector<Text> &held)
+void Undo(Form1 &form, Host &host, FieldId field, Reader &in, const std::vector<Text> &held)
 {
     if (held.empty())
         return;
     const Text back = held.at(in.Byte() % held.size());
+    host.Calling();
     form.Restore(field, back);
     if (form.FieldOf(field).text != back)
         Broken("undo did not put a text back exactly");
@@ -625,14 +642,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     form.Start();
     Reader in({data, size});
     std::size_t longest = 0;
-    constexpr std::array fields{FieldId::Text1, FieldId::Text2, FieldId::Text3};
+    constexpr std::array kFields{FieldId::Text1, FieldId::Text2, FieldId::Text3};
     std::array<Text, 3> checked{}; // each field's text when it was last found sound
 
     std::array<std::vector<Text>, 3> held{}; // texts each field held, for undo to go back to
 
     for (int events = 0; !in.Empty() && events < 200; ++events) {
         const std::uint8_t kind = in.Byte() % 7;
-        const FieldId field = fields.at(in.Byte() % 3);
+        const FieldId field = kFields.at(in.Byte() % 3);
         const auto characters = [&] { return IcuCount(form.FieldOf(field).text); };
         // A user's edit as it was made, checked against the oracle.
         const auto edit = [&](std::size_t from, std::size_t to, const Text &inserted) {
@@ -640,6 +657,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const FieldEdit made{static_cast<int>(from), static_cast<int>(to), inserted};
             longest = std::max(longest, old.size() + inserted.size());
             const Outcome expected = Expected(field, old, made);
+            host.Calling();
             const bool taken = form.Edit(field, made);
             if (taken != expected.taken)
                 Broken(taken ? "a refused edit was taken" : "an edit was refused");
@@ -661,6 +679,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 Enter(form, host, field);
             } else {
                 form.Focus(field);
+                host.Calling();
                 form.KeyPress(key);
             }
             at %= characters() + 1;
@@ -689,10 +708,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 form.Focus(field);
                 break;
             case 1:
-                AccessibleChange(form, field, in, longest);
+                AccessibleChange(form, host, field, in, longest);
                 break;
             default:
-                Undo(form, field, in, held.at(static_cast<std::size_t>(field)));
+                Undo(form, host, field, in, held.at(static_cast<std::size_t>(field)));
                 break;
             }
             break;
@@ -704,6 +723,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             for (std::size_t t = 0; t < host.due.size(); ++t) {
                 if (host.due.at(t) && *host.due.at(t) <= host.now) {
                     host.due.at(t).reset();
+                    host.Calling();
                     form.TimerFired(static_cast<TimerId>(t));
                 }
             }
@@ -711,7 +731,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         }
 
-        for (const FieldId each : fields) {
+        for (const FieldId each : kFields) {
             const Text &text = form.FieldOf(each).text;
             Text &seen = checked.at(static_cast<std::size_t>(each));
             if (text == seen)
@@ -727,9 +747,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                             [](char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }))
                 Broken("a field holds half a UTF-16 pair");
         }
-        if (FormProbe::Depth(form) != 0)
-            Broken("a handler run did not finish");
-        if (static_cast<std::size_t>(FormProbe::DeepestDepth(form)) > longest + 3)
+        // A handler run nested in another begins with a write into a field, which the
+        // view hears before the run begins: one more than the writes that a call made
+        // bounds how deeply its handler runs nested. Each is a rejected character taken
+        // off or a field a conversion writes.
+        longest = std::max(longest, host.longestShown);
+        if (host.mostWrites > longest + 2)
             Broken("handler nesting grew past the longest text");
     }
     return 0;
