@@ -86,6 +86,12 @@ FormBinding::FormBinding(ConverterWindow &window, Form1 &form) : m_window(window
     });
 }
 
+FormBinding::~FormBinding()
+{
+    for (const FieldId field : kFields)
+        Widget(field).removeEventFilter(this);
+}
+
 QLineEdit &FormBinding::Widget(FieldId field) const
 {
     return *m_window.FieldWidget(field);

@@ -32,6 +32,13 @@ class QLineEdit;
 class FormBinding final : public QObject {
 public:
     FormBinding(ConverterWindow &window, Form1 &form);
+    // Takes the filter off the fields first, so that no event the fields get while the
+    // parts go (the history's actions leaving them) reaches a binding half torn down.
+    ~FormBinding() override;
+    FormBinding(const FormBinding &) = delete;
+    FormBinding &operator=(const FormBinding &) = delete;
+    FormBinding(FormBinding &&) = delete;
+    FormBinding &operator=(FormBinding &&) = delete;
 
     // The program wrote the field (told by the form's view).
     void ProgramWrote(FieldId field);
