@@ -12,21 +12,21 @@
 namespace {
 
 // Read by the signal handler, which may run on any of Qt's threads.
-int g_signalPipe[2] = {-1, -1};       // NOLINT: set once, before the handler is installed
-std::atomic<bool> g_loopHears{false}; // NOLINT
-bool g_installed = false;             // NOLINT: main thread only
+int signalPipe[2] = {-1, -1};       // NOLINT: set once, before the handler is installed
+std::atomic<bool> loopHears{false}; // NOLINT
+bool installed = false;             // NOLINT: main thread only
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads it");
 
 extern "C" void OnTerminationSignal(int /*signal*/)
 {
     // Only async-signal-safe work here: end at once while there is nothing to tear
     // down cleanly, else wake the event loop through the pipe.
-    if (!g_loopHears.load())
+    if (!loopHears.load())
         ::_exit(0);
     // write() may set errno, under whatever code the signal interrupted.
     const int savedErrno = errno;
     const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
     errno = savedErrno;
 }
 
@@ -34,11 +34,11 @@ extern "C" void OnTerminationSignal(int /*signal*/)
 
 void EndOnTerminationSignals()
 {
-    if (g_installed)
+    if (installed)
         return;
-    g_installed = true;
-    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        g_signalPipe[0] = g_signalPipe[1] = -1;
+    installed = true;
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        signalPipe[0] = signalPipe[1] = -1;
     struct sigaction action = {};
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
@@ -68,14 +68,14 @@ void LeaveTerminationSignalsToDefault()
 void QuitOnTerminationSignals(QObject &owner)
 {
     EndOnTerminationSignals();
-    if (g_signalPipe[0] < 0)
+    if (signalPipe[0] < 0)
         return; // without the pipe, a signal keeps ending the process at once
-    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &owner);
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &owner);
     QObject::connect(notifier, &QSocketNotifier::activated, &owner, [] {
         char byte = 0;
-        while (::read(g_signalPipe[0], &byte, 1) > 0) {
+        while (::read(signalPipe[0], &byte, 1) > 0) {
         }
         QCoreApplication::exit(0);
     });
-    g_loopHears.store(true);
+    loopHears.store(true);
 }

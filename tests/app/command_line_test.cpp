@@ -36,7 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string g_program = CONVERTER_PROGRAM;
+std::string programPath = CONVERTER_PROGRAM;
 
 bool UnderCi()
 {
@@ -304,7 +304,7 @@ Answer RunWithoutDisplay(const std::vector<std::string> &settings,
 {
     ScratchFolder folder;
     Launch launch;
-    launch.command = {g_program};
+    launch.command = {programPath};
     launch.command.insert(launch.command.end(), arguments.begin(), arguments.end());
     launch.folder = folder.Path();
     launch.out = folder.Path() / "out";
@@ -494,7 +494,7 @@ INSTANTIATE_TEST_SUITE_P(Terminal, TerminalConversionTest, testing::ValuesIn(kTe
 TEST(Terminal, SigtermDuringAConversionIsNoSuccess)
 {
     Launch launch;
-    launch.command = {g_program, "-d", std::string(130000, 'x')};
+    launch.command = {programPath, "-d", std::string(130000, 'x')};
     launch.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
     Child child(launch);
     ASSERT_TRUE(child.Started());
@@ -522,7 +522,7 @@ TEST_P(UnwritableAnswerTest, FailsWithOneLineThatSaysSo)
 {
     ScratchFolder folder;
     Launch launch;
-    launch.command = {g_program};
+    launch.command = {programPath};
     for (const std::string &word : Words(GetParam().arguments))
         launch.command.push_back(word);
     launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
@@ -570,7 +570,7 @@ TEST(Signals, HandlersInPlaceBeforeTheDisplayIsOpened)
     const char *asan = std::getenv("ASAN_OPTIONS");
     launch.command = {
         "/usr/bin/strace", "-f", "-qq", "-o", log.string(), "-e", "trace=rt_sigaction,connect",
-        g_program};
+        programPath};
     launch.unset = kNoDisplay;
     launch.set = {"DISPLAY=:" + std::to_string(FreeDisplayNumber()),
                   "ASAN_OPTIONS=" + (asan != nullptr ? std::string(asan) + ":" : "") +
@@ -616,7 +616,7 @@ TEST(Signals, SigtermUnderStrace)
                       (folder.Path() / "strace.log").string(),
                       "-e",
                       "trace=rt_sigaction,connect",
-                      g_program};
+                      programPath};
     launch.unset = kNoDisplay;
     launch.set = {"QT_QPA_PLATFORM=offscreen",
                   "ASAN_OPTIONS=" + (asan != nullptr ? std::string(asan) + ":" : "") +
@@ -626,7 +626,7 @@ TEST(Signals, SigtermUnderStrace)
     ASSERT_TRUE(tracer.Started());
     // The program is the child of strace's that runs its file (strace starts others of
     // its own, which try what the kernel offers, and end).
-    const fs::path file = fs::canonical(g_program);
+    const fs::path file = fs::canonical(programPath);
     pid_t program = 0;
     for (int i = 0; i < 2000 && program == 0; ++i) {
         std::istringstream children(ReadFile("/proc/" + std::to_string(tracer.Pid()) + "/task/" +
@@ -658,7 +658,7 @@ TEST_P(SignalTest, EndsItWithStatus0AtEveryMoment)
     bool all = true;
     for (const char *moment : {"0", "0.002", "0.005", "0.01", "0.02", "0.04", "idle"}) {
         Launch launch;
-        launch.command = {g_program};
+        launch.command = {programPath};
         launch.unset = kNoDisplay;
         launch.set = {"QT_QPA_PLATFORM=offscreen"};
         Child child(launch);
@@ -753,7 +753,7 @@ TEST(Manual, Help2manMakesAPageWithNoDisplay)
         CANNOT_CHECK("help2man (not installed)");
     ScratchFolder folder;
     Launch launch;
-    launch.command = {"/usr/bin/help2man", "--no-info", "-N", g_program};
+    launch.command = {"/usr/bin/help2man", "--no-info", "-N", programPath};
     launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
     launch.out = folder.Path() / "page";
     launch.err = folder.Path() / "err";
@@ -770,7 +770,7 @@ int main(int argc, char **argv)
 {
     testing::InitGoogleTest(&argc, argv);
     if (argc > 1)
-        g_program = fs::absolute(argv[1]).string();
+        programPath = fs::absolute(argv[1]).string();
     // As a desktop session has one; a test that takes it away says so.
     ScratchFolder runtime;
     if (std::getenv("XDG_RUNTIME_DIR") == nullptr)
