@@ -212,9 +212,12 @@ public:
         argv.reserve(command.size() + 1);
         std::vector<char *> envp;
         envp.reserve(entries.size() + 1);
+        // execve takes writable words, which only a string that is not const hands out.
+        // cppcheck-suppress constVariableReference
         for (std::string &word : command)
             argv.push_back(word.data());
         argv.push_back(nullptr);
+        // cppcheck-suppress constVariableReference
         for (std::string &entry : entries)
             envp.push_back(entry.data());
         envp.push_back(nullptr);
