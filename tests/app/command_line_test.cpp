@@ -6,6 +6,8 @@
 // is on standard output and standard error, and no core file.
 // Usage: command_line_test [GOOGLETEST OPTIONS] [PROGRAM]  (default: the build's)
 
+#include "tests/conversion_oracle.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -490,6 +492,54 @@ constexpr std::array kTerminalConversions = {
 };
 INSTANTIATE_TEST_SUITE_P(Terminal, TerminalConversionTest, testing::ValuesIn(kTerminalConversions),
                          RowName<TerminalConversion>);
+
+// Each field's longest text converts, with the results from std::to_chars; one more
+// character, which the window's field would cut, is refused with one line that names
+// the field and its limit, and status 1.
+struct LimitConversion {
+    // cppcheck-suppress unusedStructMember ; the test's name (RowName)
+    const char *name;
+    const char *option;
+    const char *atLimit;
+    char oneMore;
+    std::string (*fields)(std::string_view);
+    const char *tooLong;
+};
+
+void PrintTo(const LimitConversion &row, std::ostream *out)
+{
+    *out << row.option << ' ' << row.atLimit;
+}
+
+class LimitConversionTest : public testing::TestWithParam<LimitConversion> {};
+
+TEST_P(LimitConversionTest, ConvertsTheLongestTextAndRefusesOneCharacterMore)
+{
+    const LimitConversion &row = GetParam();
+    const Answer atLimit = RunWithoutDisplay({}, {row.option, row.atLimit});
+    EXPECT_EQ(atLimit.out, row.fields(row.atLimit)) << row.option << " " << row.atLimit;
+    EXPECT_EQ(atLimit.err, "");
+    EXPECT_EQ(atLimit.status, 0);
+
+    const std::string longer = std::string(row.atLimit) + row.oneMore;
+    const Answer over = RunWithoutDisplay({}, {row.option, longer});
+    EXPECT_EQ(over.out, "") << row.option << " " << longer << ": nothing converted";
+    EXPECT_EQ(over.err, std::string("oxbrin-converter: the ") + row.tooLong +
+                            " characters, and the text given has more; nothing was converted\n");
+    EXPECT_EQ(over.status, 1) << row.option << " " << longer;
+    EXPECT_FALSE(over.coreFile);
+}
+
+const std::array kLimitConversions = {
+    LimitConversion{"decimal", "-d", "9999999999", '9', FieldsAfterDecimal,
+                    "decimal field takes at most 10"},
+    LimitConversion{"hexadecimal", "-x", "FFFFFFFFFFFF", 'F', FieldsAfterHexadecimal,
+                    "hexadecimal field takes at most 12"},
+    LimitConversion{"binary", "-b", "100000000000000000000000000000000000000000000000001", '1',
+                    FieldsAfterBinary, "binary field takes at most 51"},
+};
+INSTANTIATE_TEST_SUITE_P(Terminal, LimitConversionTest, testing::ValuesIn(kLimitConversions),
+                         RowName<LimitConversion>);
 
 // A conversion ended by SIGTERM while it types (130000 characters, each one refused,
 // take a good part of a second) ends as the signal does by default, never with status 0
