@@ -182,12 +182,18 @@ std::optional<int> AnswerWithoutWindow(int argc, char **argv)
                                      "Prints the name and the version and exits.");
     const std::array<Conversion, 3> conversions{{
         {{{"d", "decimal"},
-          "Types TEXT into the decimal field, one character at a time, presses Enter and "
-          "prints the three fields.",
+          "Types TEXT into the decimal field (up to 10 characters), one character at a "
+          "time, presses Enter and prints the three fields. A longer TEXT, which the "
+          "window's field would cut, is not converted: one line on standard error names "
+          "the field and its limit, and the status is 1, as after a message.",
           "TEXT"},
          FieldId::Text1},
-        {{{"x", "hexadecimal"}, "The same with the hexadecimal field.", "TEXT"}, FieldId::Text2},
-        {{{"b", "binary"}, "The same with the binary field.", "TEXT"}, FieldId::Text3},
+        {{{"x", "hexadecimal"},
+          "The same with the hexadecimal field (up to 12 characters).",
+          "TEXT"},
+         FieldId::Text2},
+        {{{"b", "binary"}, "The same with the binary field (up to 51 characters).", "TEXT"},
+         FieldId::Text3},
     }};
     parser.addOption(help);
     parser.addOption(version);

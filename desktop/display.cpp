@@ -37,26 +37,35 @@ std::string Environment(const char *name)
 
 std::optional<DisplayRequest> displayRequest; // set on the main thread before Qt starts
 
+// What was asked for, and where in the arguments the platform's value is, if there.
+struct ReadArguments {
+    DisplayRequest request;
+    std::optional<std::size_t> platformValue;
+};
+
 // Where Qt takes them from: an argument, in either spelling (-platform, --platform),
 // is followed by its value, and the last one counts; else the environment.
-DisplayRequest ReadRequest(int argc, char **argv)
+ReadArguments ReadRequest(int argc, char **argv)
 {
-    DisplayRequest request{Environment("QT_QPA_PLATFORM"), "QT_QPA_PLATFORM",
-                           Environment("DISPLAY"), "DISPLAY"};
+    ReadArguments read{
+        {Environment("QT_QPA_PLATFORM"), "QT_QPA_PLATFORM", Environment("DISPLAY"), "DISPLAY"},
+        std::nullopt};
+    DisplayRequest &request = read.request;
     const std::span<char *> arguments(argv, argv ? static_cast<std::size_t>(argc) : 0);
     for (std::size_t i = 1; i + 1 < arguments.size(); ++i) {
         std::string_view argument = arguments[i] ? arguments[i] : "";
         if (argument.starts_with("--"))
             argument.remove_prefix(1);
         if (argument == "-platform") {
-            request.platform = arguments[++i];
+            read.platformValue = ++i;
+            request.platform = arguments[i];
             request.platformSource = "-platform";
         } else if (argument == "-display") {
             request.display = arguments[++i];
             request.displaySource = "-display";
         }
     }
-    return request;
+    return read;
 }
 
 // A value from an argument or the environment as the line shows it: quoted, on one
@@ -182,19 +191,41 @@ void WriteLine(const std::string &reason)
     ::_exit(1);
 }
 
+bool IsWayland(std::string_view platform)
+{
+    return platform.starts_with("wayland"); // wayland, wayland-egl, ...
+}
+
+// The window systems of a list ("wayland;xcb"), each with its options
+// ("xcb:OPTIONS").
+std::vector<std::string_view> Platforms(std::string_view platforms)
+{
+    std::vector<std::string_view> names;
+    for (std::size_t start = 0; start < platforms.size();) {
+        const std::size_t end = std::min(platforms.find(';', start), platforms.size());
+        names.push_back(platforms.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+// Whether Qt tries Wayland: one of the window systems asked for is Wayland, or none is
+// asked for and Qt chooses it first, in a Wayland session (as Qt 6 has it:
+// WAYLAND_DISPLAY set, or XDG_SESSION_TYPE=wayland).
+bool TriesWayland(const DisplayRequest &request)
+{
+    if (request.platform.empty())
+        return std::getenv("WAYLAND_DISPLAY") != nullptr ||
+               Environment("XDG_SESSION_TYPE") == "wayland";
+    const std::vector<std::string_view> names = Platforms(request.platform);
+    return std::any_of(names.begin(), names.end(), IsWayland);
+}
+
 // Whether Wayland is the only window system asked for (wayland, wayland-egl, ...).
 bool OnlyWayland(const DisplayRequest &request)
 {
-    const std::string &platforms = request.platform;
-    if (platforms.empty())
-        return false;
-    for (std::size_t start = 0; start <= platforms.size();) {
-        const std::size_t end = std::min(platforms.find(';', start), platforms.size());
-        if (platforms.compare(start, 7, "wayland") != 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
+    const std::vector<std::string_view> names = Platforms(request.platform);
+    return !names.empty() && std::all_of(names.begin(), names.end(), IsWayland);
 }
 
 // The Wayland client library finds the compositor's socket in XDG_RUNTIME_DIR, unless
@@ -212,6 +243,26 @@ std::optional<std::string> UnusableRuntimeFolder()
                           : "which is " + Shown(folder) + ", not an absolute path";
 }
 
+// What Qt is asked for in place of window systems that include Wayland: the others, or,
+// for Qt's own choice, X11, which it tries after Wayland. It goes where Qt reads the
+// choice, the -platform argument or QT_QPA_PLATFORM, so it lives as long as the program.
+std::string platformsLeft; // set on the main thread before Qt starts
+
+void LeaveWaylandOut(char **argv, std::optional<std::size_t> platformValue)
+{
+    platformsLeft.clear();
+    for (const std::string_view name : Platforms(RequestedDisplay().platform)) {
+        if (!IsWayland(name))
+            platformsLeft.append(platformsLeft.empty() ? "" : ";").append(name);
+    }
+    if (platformsLeft.empty())
+        platformsLeft = "xcb";
+    if (platformValue)
+        argv[*platformValue] = platformsLeft.data(); // NOLINT: within argc, read above
+    else
+        ::setenv("QT_QPA_PLATFORM", platformsLeft.c_str(), 1);
+}
+
 void HoldMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg)
@@ -227,24 +278,34 @@ void HoldMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 const DisplayRequest &RequestedDisplay()
 {
     if (!displayRequest)
-        displayRequest = ReadRequest(0, nullptr);
+        displayRequest = ReadRequest(0, nullptr).request;
     return *displayRequest;
 }
 
 void ExitCleanlyWithoutDisplay(int argc, char **argv)
 {
-    displayRequest = ReadRequest(argc, argv);
-    // Wayland alone with no folder for its socket cannot start: the line comes before
-    // the Wayland library can print its own.
-    if (const auto reason = UnusableRuntimeFolder(); reason && OnlyWayland(*displayRequest)) {
+    const ReadArguments read = ReadRequest(argc, argv);
+    displayRequest = read.request;
+    const std::optional<std::string> reason = UnusableRuntimeFolder();
+    if (reason && TriesWayland(*displayRequest)) {
+        // Wayland with no folder for its socket cannot start, and the Wayland library
+        // would say so in a line of its own before Qt tried the next window system
+        // (libwayland 1.21, Debian 12's: "error: XDG_RUNTIME_DIR is invalid or not set
+        // in the environment.").
         const std::string &source = displayRequest->platformSource;
-        WriteLine("cannot reach a Wayland compositor: its socket is looked for in "
-                  "XDG_RUNTIME_DIR, " +
-                  *reason +
-                  "; start it from a desktop session, which sets XDG_RUNTIME_DIR, or use X11 "
-                  "with " +
-                  (FromArgument(source) ? "-platform xcb" : "QT_QPA_PLATFORM=xcb"));
-        ::_exit(1);
+        if (OnlyWayland(*displayRequest)) {
+            // The line comes before the Wayland library can print its own.
+            WriteLine("cannot reach a Wayland compositor: its socket is looked for in "
+                      "XDG_RUNTIME_DIR, " +
+                      *reason +
+                      "; start it from a desktop session, which sets XDG_RUNTIME_DIR, or use "
+                      "X11 with " +
+                      (FromArgument(source) ? "-platform xcb" : "QT_QPA_PLATFORM=xcb"));
+            ::_exit(1);
+        }
+        // Otherwise Qt is asked for the others alone, which it would come to next; the
+        // line, should they fail too, still names what was asked for.
+        LeaveWaylandOut(argv, read.platformValue);
     }
     previousHandler = qInstallMessageHandler(HoldMessage);
 }

@@ -36,13 +36,13 @@ public:
     void ShowAttention(const Text &prompt) override
     {
         m_err << Utf8(prompt) << '\n' << std::flush;
-        m_shown = true;
+        ++m_shown;
     }
-    bool Shown() const { return m_shown; }
+    int Shown() const { return m_shown; }
 
 private:
     std::ostream &m_err;
-    bool m_shown = false;
+    int m_shown = 0;
 };
 
 // The form's timers are never started here, so they never fire.
@@ -54,12 +54,25 @@ public:
 
 // A character typed as in the window: the key reaches the form first, then the edit
 // it makes. Typing keeps the caret at the end of the field, so the character goes
-// there.
-void TypeAtEnd(Form1 &form, FieldId field, std::u32string_view character)
+// there. Gives whether the field took it.
+bool TypeAtEnd(Form1 &form, FieldId field, std::u32string_view character)
 {
     form.KeyPress(character.front());
     const int end = TextLength(form.FieldOf(field).text);
-    form.Edit(field, FieldEdit{end, end, Text(character)});
+    return form.Edit(field, FieldEdit{end, end, Text(character)});
+}
+
+const char *NameOf(FieldId field)
+{
+    switch (field) {
+    case FieldId::Text1:
+        return "decimal";
+    case FieldId::Text2:
+        return "hexadecimal";
+    case FieldId::Text3:
+        break;
+    }
+    return "binary";
 }
 
 // A field takes no control character from the keyboard (Tab and Enter are keys of
@@ -80,18 +93,30 @@ int ConvertInTerminal(FieldId field, const Text &typed, std::ostream &out, std::
     form.Focus(field);
     const Characters characters(typed);
     for (std::size_t i = 0; i < characters.Count(); ++i) {
-        if (!IsControl(characters[i].front()))
-            TypeAtEnd(form, field, characters[i]);
+        if (IsControl(characters[i].front()))
+            continue;
+        const int promptsBefore = prompts.Shown();
+        // cppcheck-suppress knownConditionTrueFalse ; the form shows its prompts there
+        if (!TypeAtEnd(form, field, characters[i]) && prompts.Shown() == promptsBefore) {
+            // A character refused with no prompt found the field full, where the
+            // window's field cuts the text. What the field holds is then not the number
+            // asked for, and converting it would answer another question: nothing is
+            // converted.
+            err << "oxbrin-converter: the " << NameOf(field) << " field takes at most "
+                << form.FieldOf(field).userLimit
+                << " characters, and the text given has more; nothing was converted\n"
+                << std::flush;
+            return 1;
+        }
     }
     form.KeyPress(kEnter);
 
-    out << "decimal: " << Utf8(form.FieldOf(FieldId::Text1).text) << '\n'
-        << "hexadecimal: " << Utf8(form.FieldOf(FieldId::Text2).text) << '\n'
-        << "binary: " << Utf8(form.FieldOf(FieldId::Text3).text) << '\n'
-        << std::flush;
+    for (const FieldId shown : {FieldId::Text1, FieldId::Text2, FieldId::Text3})
+        out << NameOf(shown) << ": " << Utf8(form.FieldOf(shown).text) << '\n';
+    out << std::flush;
     if (!out) {
         err << "oxbrin-converter: cannot write the result to standard output\n" << std::flush;
         return 1;
     }
-    return prompts.Shown() ? 1 : 0;
+    return prompts.Shown() > 0 ? 1 : 0;
 }

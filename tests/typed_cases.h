@@ -8,7 +8,9 @@
 // Texts typed into one field, one character at a time, followed by Enter, and what
 // the three fields then show with the prompts on the way. The window test types them
 // into the real window and the terminal test gives them to the terminal front end:
-// both must come to the same.
+// both must come to the same, but for a text longer than the field takes. The window's
+// field cuts that at its limit; the terminal converts nothing and says why, in the
+// line `tooLong` (empty for the texts that fit), after the prompts.
 struct TypedCase {
     const char *name;
     FieldId field;
@@ -17,12 +19,16 @@ struct TypedCase {
     std::string_view hexadecimal;
     std::string_view binary;
     std::vector<std::string_view> prompts;
+    std::string_view tooLong = {};
 };
 
 inline constexpr std::string_view kTypedDecimalPrompt = "Please enter only numbers from 0 to 9 !!";
 inline constexpr std::string_view kTypedHexadecimalPrompt =
     "Please enter 0,1,2,3,4,5,6,7,8,9 or A,B,C,D,E,F !!! Nothing else is allowed !!";
 inline constexpr std::string_view kTypedBinaryPrompt = "Please enter only 0 or 1 !!";
+inline constexpr std::string_view kTypedDecimalTooLong =
+    "oxbrin-converter: the decimal field takes at most 10 characters, and the text given has "
+    "more; nothing was converted";
 
 // clang-format off
 inline const std::vector<TypedCase> kTypedCases = {
@@ -32,7 +38,11 @@ inline const std::vector<TypedCase> kTypedCases = {
     {"ten nines in Decimal", FieldId::Text1, U"9999999999", "9999999999", "2540BE3FF",
      "1001010100000010111110001111111111", {}},
     {"eleven digits in Decimal", FieldId::Text1, U"12345678901", "1234567890", "499602D2",
-     "1001001100101100000001011010010", {}},
+     "1001001100101100000001011010010", {}, kTypedDecimalTooLong},
+    {"123456789a0 in Decimal", FieldId::Text1, U"123456789a0", "1234567890",
+     "499602D2", "1001001100101100000001011010010", {kTypedDecimalPrompt}},
+    {"12a456789012 in Decimal", FieldId::Text1, U"12a456789012", "1245678901", "4A3F8D35",
+     "1001010001111111000110100110101", {kTypedDecimalPrompt}, kTypedDecimalTooLong},
     {"12a in Decimal", FieldId::Text1, U"12a", "12", "C", "1100", {kTypedDecimalPrompt}},
     {"1, a tab and 2 in Decimal", FieldId::Text1, U"1\t2", "12", "C", "1100", {}},
     {"7 and a thumbs-up with a skin tone in Decimal", FieldId::Text1, U"7\U0001F44D\U0001F3FD",

@@ -6,6 +6,8 @@
 // is on standard output and standard error, and no core file.
 // Usage: command_line_test [GOOGLETEST OPTIONS] [PROGRAM]  (default: the build's)
 
+#include "tests/conversion_oracle.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -313,11 +315,12 @@ Answer RunWithoutDisplay(const std::vector<std::string> &settings,
     launch.out = folder.Path() / "out";
     launch.err = folder.Path() / "err";
     launch.unset = kNoDisplay;
-    for (const std::string &setting : settings) {
-        if (setting.rfind("-u ", 0) == 0)
-            launch.unset.push_back(setting.substr(3));
+    // "-u" and the name it takes out come as two words, as env(1) takes them.
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        if (settings[i] == "-u" && i + 1 < settings.size())
+            launch.unset.push_back(settings[++i]);
         else
-            launch.set.push_back(setting);
+            launch.set.push_back(settings[i]);
     }
     Answer answer;
     {
@@ -442,8 +445,45 @@ constexpr std::array kBadDisplays = {
             "WAYLAND_DISPLAY=gone QT_QPA_PLATFORM=wayland", ""},
     Refusal{"dead_WAYLAND_DISPLAY_DISPLAY_unset", 1, "", "WAYLAND_DISPLAY", "WAYLAND_DISPLAY=gone",
             ""},
-    Refusal{"no_XDG_RUNTIME_DIR_QT_QPA_PLATFORM_wayland", 1, "", "XDG_RUNTIME_DIR",
+    Refusal{"no_XDG_RUNTIME_DIR_QT_QPA_PLATFORM_wayland", 1, "",
+            "XDG_RUNTIME_DIR, which is not set",
             "-u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=wayland", ""},
+    // Wayland tried with no absolute XDG_RUNTIME_DIR for its socket, alone or with X11,
+    // chosen by Qt or asked for: still the one line, and none of the Wayland library's.
+    Refusal{"no_XDG_RUNTIME_DIR_WAYLAND_DISPLAY_relative", 1, "",
+            "\"nowhere-0\" (WAYLAND_DISPLAY), and no display",
+            "-u XDG_RUNTIME_DIR WAYLAND_DISPLAY=nowhere-0", ""},
+    Refusal{"no_XDG_RUNTIME_DIR_WAYLAND_DISPLAY_absolute", 1, "",
+            "\"/nowhere/wayland-0\" (WAYLAND_DISPLAY), and no display",
+            "-u XDG_RUNTIME_DIR WAYLAND_DISPLAY=/nowhere/wayland-0", ""},
+    Refusal{"relative_XDG_RUNTIME_DIR_WAYLAND_DISPLAY_relative", 1, "",
+            "\"nowhere-0\" (WAYLAND_DISPLAY), and no display",
+            "XDG_RUNTIME_DIR=run WAYLAND_DISPLAY=nowhere-0", ""},
+    Refusal{"no_XDG_RUNTIME_DIR_WAYLAND_DISPLAY_relative_DISPLAY_with_no_server", 1, "",
+            R"("nowhere-0" (WAYLAND_DISPLAY), and cannot open the X display ":{free}" (DISPLAY))",
+            "-u XDG_RUNTIME_DIR WAYLAND_DISPLAY=nowhere-0 DISPLAY=:{free}", ""},
+    Refusal{"no_XDG_RUNTIME_DIR_XDG_SESSION_TYPE_wayland", 1, "",
+            "(WAYLAND_DISPLAY is not set), and no display",
+            "-u XDG_RUNTIME_DIR XDG_SESSION_TYPE=wayland", ""},
+    Refusal{"no_XDG_RUNTIME_DIR_QT_QPA_PLATFORM_wayland_xcb", 1, "",
+            "(WAYLAND_DISPLAY is not set), and no display",
+            "-u XDG_RUNTIME_DIR QT_QPA_PLATFORM=wayland;xcb", ""},
+    Refusal{"no_XDG_RUNTIME_DIR_QT_QPA_PLATFORM_xcb_wayland_WAYLAND_DISPLAY_relative", 1, "",
+            "\"nowhere-0\" (WAYLAND_DISPLAY), and no display",
+            "-u XDG_RUNTIME_DIR QT_QPA_PLATFORM=xcb;wayland WAYLAND_DISPLAY=nowhere-0", ""},
+    Refusal{"no_XDG_RUNTIME_DIR_QT_QPA_PLATFORM_wayland_xcb_WAYLAND_DISPLAY_absolute", 1, "",
+            "\"/nowhere/wayland-0\" (WAYLAND_DISPLAY), and no display",
+            "-u XDG_RUNTIME_DIR QT_QPA_PLATFORM=wayland;xcb WAYLAND_DISPLAY=/nowhere/wayland-0",
+            ""},
+    Refusal{"no_XDG_RUNTIME_DIR_platform_argument_wayland_xcb", 1, "",
+            "(WAYLAND_DISPLAY is not set), and no display", "-u XDG_RUNTIME_DIR",
+            "-platform wayland;xcb"},
+    Refusal{"no_XDG_RUNTIME_DIR_platform_argument_wayland", 1, "",
+            "XDG_RUNTIME_DIR, which is not set", "-u XDG_RUNTIME_DIR WAYLAND_DISPLAY=nowhere-0",
+            "-platform wayland"},
+    Refusal{"no_XDG_RUNTIME_DIR_QT_QPA_PLATFORM_wayland_WAYLAND_DISPLAY_absolute", 1, "",
+            "\"/nowhere/wayland-0\" (WAYLAND_DISPLAY); check that the compositor runs",
+            "-u XDG_RUNTIME_DIR QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=/nowhere/wayland-0", ""},
     Refusal{"unknown_QT_QPA_PLATFORM", 1, "", "QT_QPA_PLATFORM",
             "DISPLAY=$DISPLAY QT_QPA_PLATFORM=nosuch", ""},
     Refusal{"DISPLAY_unset", 1, "", "DISPLAY", "", ""},
@@ -490,6 +530,54 @@ constexpr std::array kTerminalConversions = {
 };
 INSTANTIATE_TEST_SUITE_P(Terminal, TerminalConversionTest, testing::ValuesIn(kTerminalConversions),
                          RowName<TerminalConversion>);
+
+// Each field's longest text converts, with the results from std::to_chars; one more
+// character, which the window's field would cut, is refused with one line that names
+// the field and its limit, and status 1.
+struct LimitConversion {
+    // cppcheck-suppress unusedStructMember ; the test's name (RowName)
+    const char *name;
+    const char *option;
+    const char *atLimit;
+    char oneMore;
+    std::string (*fields)(std::string_view);
+    const char *tooLong;
+};
+
+void PrintTo(const LimitConversion &row, std::ostream *out)
+{
+    *out << row.option << ' ' << row.atLimit;
+}
+
+class LimitConversionTest : public testing::TestWithParam<LimitConversion> {};
+
+TEST_P(LimitConversionTest, ConvertsTheLongestTextAndRefusesOneCharacterMore)
+{
+    const LimitConversion &row = GetParam();
+    const Answer atLimit = RunWithoutDisplay({}, {row.option, row.atLimit});
+    EXPECT_EQ(atLimit.out, row.fields(row.atLimit)) << row.option << " " << row.atLimit;
+    EXPECT_EQ(atLimit.err, "");
+    EXPECT_EQ(atLimit.status, 0);
+
+    const std::string longer = std::string(row.atLimit) + row.oneMore;
+    const Answer over = RunWithoutDisplay({}, {row.option, longer});
+    EXPECT_EQ(over.out, "") << row.option << " " << longer << ": nothing converted";
+    EXPECT_EQ(over.err, std::string("oxbrin-converter: the ") + row.tooLong +
+                            " characters, and the text given has more; nothing was converted\n");
+    EXPECT_EQ(over.status, 1) << row.option << " " << longer;
+    EXPECT_FALSE(over.coreFile);
+}
+
+const std::array kLimitConversions = {
+    LimitConversion{"decimal", "-d", "9999999999", '9', FieldsAfterDecimal,
+                    "decimal field takes at most 10"},
+    LimitConversion{"hexadecimal", "-x", "FFFFFFFFFFFF", 'F', FieldsAfterHexadecimal,
+                    "hexadecimal field takes at most 12"},
+    LimitConversion{"binary", "-b", "100000000000000000000000000000000000000000000000001", '1',
+                    FieldsAfterBinary, "binary field takes at most 51"},
+};
+INSTANTIATE_TEST_SUITE_P(Terminal, LimitConversionTest, testing::ValuesIn(kLimitConversions),
+                         RowName<LimitConversion>);
 
 // A conversion ended by SIGTERM while it types (130000 characters, each one refused,
 // take a good part of a second) ends as the signal does by default, never with status 0

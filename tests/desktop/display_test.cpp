@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -144,21 +145,32 @@ TEST(DisplayTest, QtsFailureEndsInOneLineAndStatus1)
     }
 }
 
-// Wayland alone, with no absolute XDG_RUNTIME_DIR for its socket: the line comes
-// before Qt starts, so that the Wayland library never prints its own.
+// Wayland with no absolute XDG_RUNTIME_DIR for its socket: alone, the line comes before
+// Qt starts, so that the Wayland library never prints its own; with other window
+// systems, Qt is handed those alone, which it would have come to next. What Qt is
+// handed goes to standard error: the -platform argument's value, or QT_QPA_PLATFORM.
 [[noreturn]] void StartWithRuntimeFolder(const char *platformArgument, const char *variable,
-                                         const char *folder, const char *waylandDisplay)
+                                         const char *folder, const char *waylandDisplay,
+                                         const char *sessionType = nullptr)
 {
     Set("QT_QPA_PLATFORM", variable);
     Set("XDG_RUNTIME_DIR", folder);
     Set("WAYLAND_DISPLAY", waylandDisplay);
+    Set("XDG_SESSION_TYPE", sessionType);
     ::unsetenv("WAYLAND_SOCKET");
     std::vector<std::string> words{"oxbrin-converter"};
     if (platformArgument)
         words.insert(words.end(), {"-platform", platformArgument});
     std::vector<char *> argv = Argv(words);
     ExitCleanlyWithoutDisplay(static_cast<int>(argv.size()), argv.data());
-    ::_exit(0); // went on to start Qt
+    // Went on to start Qt.
+    const char *handed = std::getenv("QT_QPA_PLATFORM");
+    if (platformArgument)
+        static_cast<void>(std::fprintf(stderr, "-platform %s\n", argv.at(2)));
+    else
+        static_cast<void>(
+            std::fprintf(stderr, "QT_QPA_PLATFORM=%s\n", handed ? handed : "(unset)"));
+    ::_exit(0);
 }
 
 TEST(DisplayTest, WaylandWithoutARuntimeFolderEndsBeforeQtStarts)
@@ -174,13 +186,36 @@ TEST(DisplayTest, WaylandWithoutARuntimeFolderEndsBeforeQtStarts)
                 line + "which is not set; [^\n]*QT_QPA_PLATFORM=xcb\n$");
     EXPECT_EXIT(StartWithRuntimeFolder("wayland", nullptr, "run", nullptr),
                 testing::ExitedWithCode(1), line + "which is \"run\", not an absolute path; ");
-    // Where X11 may be tried too, or the socket needs no folder, Qt starts as before.
-    EXPECT_EXIT(StartWithRuntimeFolder("wayland;xcb", nullptr, nullptr, nullptr),
-                testing::ExitedWithCode(0), "^$");
+    // Where the socket needs no folder, Qt is handed what was asked for.
     EXPECT_EXIT(StartWithRuntimeFolder("wayland", nullptr, nullptr, "/run/user/1/wayland-0"),
-                testing::ExitedWithCode(0), "^$");
-    EXPECT_EXIT(StartWithRuntimeFolder("wayland", nullptr, "/run/user/1", nullptr),
-                testing::ExitedWithCode(0), "^$");
+                testing::ExitedWithCode(0), "^-platform wayland\n$");
+    EXPECT_EXIT(StartWithRuntimeFolder("wayland;xcb", nullptr, "/run/user/1", nullptr),
+                testing::ExitedWithCode(0), "^-platform wayland;xcb\n$");
+    EXPECT_EXIT(StartWithRuntimeFolder(nullptr, nullptr, "/run/user/1", "wayland-0"),
+                testing::ExitedWithCode(0), "^QT_QPA_PLATFORM=\\(unset\\)\n$");
+}
+
+// Wayland among other window systems, or chosen by Qt, with no folder for its socket:
+// Qt is handed the others, options and all, or X11 for its own choice.
+TEST(DisplayTest, WaylandWithoutARuntimeFolderIsLeftOutOfSeveral)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(StartWithRuntimeFolder("wayland;xcb", nullptr, nullptr, nullptr),
+                testing::ExitedWithCode(0), "^-platform xcb\n$");
+    EXPECT_EXIT(
+        StartWithRuntimeFolder("xcb:nograb;wayland-egl;offscreen", "wayland", "run", "wayland-0"),
+        testing::ExitedWithCode(0), "^-platform xcb:nograb;offscreen\n$");
+    EXPECT_EXIT(StartWithRuntimeFolder(nullptr, "xcb;wayland", nullptr, "nowhere-0"),
+                testing::ExitedWithCode(0), "^QT_QPA_PLATFORM=xcb\n$");
+    EXPECT_EXIT(StartWithRuntimeFolder(nullptr, nullptr, nullptr, "nowhere-0"),
+                testing::ExitedWithCode(0), "^QT_QPA_PLATFORM=xcb\n$");
+    EXPECT_EXIT(StartWithRuntimeFolder(nullptr, nullptr, nullptr, nullptr, "wayland"),
+                testing::ExitedWithCode(0), "^QT_QPA_PLATFORM=xcb\n$");
+    // Qt tries no Wayland here: nothing is changed.
+    EXPECT_EXIT(StartWithRuntimeFolder(nullptr, nullptr, nullptr, nullptr, "x11"),
+                testing::ExitedWithCode(0), "^QT_QPA_PLATFORM=\\(unset\\)\n$");
+    EXPECT_EXIT(StartWithRuntimeFolder("xcb", nullptr, nullptr, "nowhere-0"),
+                testing::ExitedWithCode(0), "^-platform xcb\n$");
 }
 
 } // namespace
