@@ -90,6 +90,42 @@ QString OrcaReads(QAccessibleTextInterface &text)
     return text.text(0, end);
 }
 
+// Every object of the accessibility tree below `root`, as a screen reader that reviews
+// the window meets them, one line each: "notification 'NAME' visible", or the role's
+// number for other roles, and "invisible" for an object that is not showing.
+QStringList TreeOf(QAccessibleInterface *root)
+{
+    QStringList lines;
+    if (!root)
+        return lines;
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface *child = root->child(i);
+        if (!child)
+            continue;
+        const QString role = child->role() == QAccessible::Notification
+                                 ? QStringLiteral("notification")
+                                 : QString::number(child->role());
+        QString line = QString("%1 '%2'").arg(role, child->text(QAccessible::Name));
+        if (const QString value = child->text(QAccessible::Value); !value.isEmpty())
+            line += QString(" value '%1'").arg(value);
+        line += child->state().invisible ? " invisible" : " visible";
+        lines << line;
+        lines << TreeOf(child);
+    }
+    return lines;
+}
+
+// The lines of the tree that hold a text.
+QStringList Holding(const QStringList &tree, const QString &text)
+{
+    QStringList found;
+    for (const QString &line : tree) {
+        if (line.contains(text))
+            found << line;
+    }
+    return found;
+}
+
 QRect FromWidget(const QWidget &widget, QRect global)
 {
     return global.isNull() ? global : global.translated(-widget.mapToGlobal(QPoint(0, 0)));
@@ -173,6 +209,43 @@ private slots:
                             [edit](const QObject *from) { return from == edit; }));
         QVERIFY(!Window().findChild<QWidget *>("Announcement"));
 #endif
+    }
+
+    // Once said, the results leave the accessibility tree, and as soon as a field
+    // changes, no object there holds results that the fields no longer show: a user who
+    // reviews the window's objects meets only what is there.
+    void theResultsLeaveTheTreeOnceSaid()
+    {
+        const QString said = "hexadecimal F F, binary 1 1 1 1 1 1 1 1";
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&Window());
+        QVERIFY(window);
+        const auto tree = [window] { return TreeOf(window); };
+        Convert("Text1", "255");
+        QCOMPARE(Texts(), (QStringList{"255", "FF", "11111111"}));
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        // Said as the notification appears, and true to what the fields show.
+        QCOMPARE(Holding(tree(), said), QStringList{"notification '" + said + "' visible"});
+#endif
+        // Withdrawn once it has been read: waited for, within a bound.
+        const bool withdrawn =
+            QTest::qWaitFor([&] { return Holding(tree(), "F F").isEmpty(); }, 10000);
+        QVERIFY2(withdrawn, qPrintable(Holding(tree(), "F F").join('\n')));
+        // What is left of it, if anything, is hidden and says nothing.
+        for (const QString &line : Holding(tree(), "notification"))
+            QCOMPARE(line, QString("notification '' invisible"));
+        QCOMPARE(Holding(tree(), "binary 1"), QStringList{});
+
+        // Said again, then the binary field changes before it is withdrawn: at once,
+        // nothing in the tree says eight ones any more.
+        QTest::keyClick(Field("Text1"), Qt::Key_Return);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        QCOMPARE(Holding(tree(), said).size(), 1);
+#endif
+        FocusOn(Field("Text3"));
+        QTest::keyClick(Field("Text3"), Qt::Key_0);
+        QCOMPARE(Field("Text3")->text(), QString("111111110"));
+        QCOMPARE(Holding(tree(), "1 1 1 1 1 1 1 1"), QStringList{});
+        QCOMPARE(Holding(tree(), "F F"), QStringList{});
     }
 
     void aToolsEditIsTheEditItMade_data()
