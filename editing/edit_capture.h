@@ -32,7 +32,7 @@ public:
         std::optional<std::pair<int, int>> replaced;
         Selection selection; // before the change
         Grouping grouping;
-        Source source = Source::Tool;
+        Source source = Source::Tool; // with no event noticed: a tool set the whole text
     };
 
     EditCapture(QLineEdit &edit, std::function<void(const Change &)> deliver);
