@@ -25,7 +25,12 @@ QAccessibleInterface *NoticeFactory(const QString & /*className*/, QObject *obje
 
 } // namespace
 
-Announcer::Announcer(QWidget &window) : m_window(window) {}
+Announcer::Announcer(QWidget &window) : m_window(window)
+{
+    m_heard.setSingleShot(true);
+    m_heard.setInterval(kHeardMs);
+    QObject::connect(&m_heard, &QTimer::timeout, &m_heard, [this] { Withdraw(); });
+}
 
 void Announcer::Announce(QWidget & /*about*/, const QString &message)
 {
@@ -46,11 +51,23 @@ void Announcer::Announce(QWidget & /*about*/, const QString &message)
     m_notice->hide();
     m_notice->setAccessibleName(message);
     m_notice->show();
+    m_heard.start();
+}
+
+void Announcer::Withdraw()
+{
+    m_heard.stop();
+    if (!m_notice)
+        return;
+    m_notice->hide();
+    m_notice->setAccessibleName({});
 }
 
 #else
 
 Announcer::Announcer(QWidget & /*window*/) {}
+
+void Announcer::Withdraw() {}
 
 void Announcer::Announce(QWidget &about, const QString &message)
 {

@@ -1,9 +1,14 @@
 #include "accessibility/field_accessible.h"
 
+#include "accessibility/tool_edit_event.h"
+
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QValidator>
+
+#include <algorithm>
 
 FieldAccessible::FieldAccessible(QLineEdit &field)
     : QAccessibleWidget(&field, QAccessible::EditableText)
@@ -200,17 +205,29 @@ QString FieldAccessible::attributes(int offset, int *startOffset, int *endOffset
 
 void FieldAccessible::deleteText(int startOffset, int endOffset)
 {
-    Field().setText(Field().text().remove(startOffset, endOffset - startOffset));
+    replaceText(startOffset, endOffset, {});
 }
 
 void FieldAccessible::insertText(int offset, const QString &text)
 {
-    Field().setText(Field().text().insert(offset, text));
+    replaceText(offset, offset, text);
 }
 
+// The field is told first which range the tool replaces, so that the edit reaches the
+// form as the tool made it. Then the text is set as Qt's own does it, which leaves the
+// caret at the end. Offsets outside the text are taken to its nearer end, where Qt's
+// own would pad the text with spaces.
 void FieldAccessible::replaceText(int startOffset, int endOffset, const QString &text)
 {
-    Field().setText(Field().text().replace(startOffset, endOffset - startOffset, text));
+    const int length = characterCount();
+    const int start = std::clamp(Resolved(startOffset), 0, length);
+    const int end = std::clamp(Resolved(endOffset), start, length);
+    const QString after = Field().text().replace(start, end - start, text);
+    if (after == Field().text())
+        return; // as setText, which changes nothing then
+    ToolEditEvent notice(start, end);
+    QCoreApplication::sendEvent(&Field(), &notice);
+    Field().setText(after);
 }
 
 namespace {

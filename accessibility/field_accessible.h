@@ -13,7 +13,9 @@ class QLineEdit;
 // or sentence at the end of the text is found without Qt's endless loop.
 //
 // Text set or inserted through the interface goes to the widget as Qt's own does,
-// with setText, so that it reaches the form as any other change does.
+// with setText, so that it reaches the form as any other change does. An insertion,
+// deletion or replacement is first announced to the field with the range it replaces
+// (ToolEditEvent), so that it reaches the form as the edit the tool made.
 class FieldAccessible final : public QAccessibleWidget,
                               public QAccessibleTextInterface,
                               public QAccessibleEditableTextInterface {

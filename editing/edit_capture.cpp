@@ -1,5 +1,7 @@
 #include "editing/edit_capture.h"
 
+#include "accessibility/tool_edit_event.h"
+
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -138,6 +140,16 @@ void EditCapture::Notice(const QEvent &event)
         m_expected = OverSelection(Grouping::Alone(Run::None));
         break;
     default:
+        if (event.type() == ToolEditEvent::Type()) {
+            // An assistive tool's edit, a step of its own; its text comes with no
+            // textEdited.
+            const auto &tool = static_cast<const ToolEditEvent &>(event); // NOLINT: as above
+            Expected expected = OverSelection(Grouping::Alone(Run::None));
+            expected.start = tool.Start();
+            expected.end = tool.End();
+            expected.source = Source::Tool;
+            m_expected = expected;
+        }
         break;
     }
 }
@@ -145,7 +157,7 @@ void EditCapture::Notice(const QEvent &event)
 void EditCapture::Changed(const QString &after)
 {
     Change change{{}, after, std::nullopt, m_settled, Grouping::Alone(Run::None)};
-    if (m_edited && m_expected) {
+    if (m_expected && (m_edited || m_expected->source == Source::Tool)) {
         const Expected &expected = *m_expected;
         int start = expected.start;
         int end = expected.end;
@@ -163,6 +175,7 @@ void EditCapture::Changed(const QString &after)
             change.selection = {caret == start ? end : start, caret};
         }
         change.grouping = expected.grouping;
+        change.source = expected.source;
         if (m_moved)
             change.grouping.start = Grouping::Start::OpensStep;
     }

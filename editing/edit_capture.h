@@ -13,12 +13,17 @@ class QKeyEvent;
 // Catches the user's edits of one field as they are made. Before each event that can
 // change the text (a key, an input method's text, a drop, a middle click, the context
 // menu), it notes the text, the selection and the range that the event is about to
-// replace; when the text then changes, it hands the change over with that range. A
-// change that comes with no event (text set through the accessibility interface, which
-// the widget reports without textEdited) comes without one. It sees the field's events
+// replace; when the text then changes, it hands the change over with that range. An
+// assistive tool's insertion, deletion or replacement through the accessibility
+// interface comes with the range the tool gave (ToolEditEvent); a change that comes
+// with no event at all (a text set whole through that interface, which the widget
+// reports without textEdited) comes without one. It sees the field's events
 // through the binding's one filter, which says in what order (FormBinding::eventFilter).
 class EditCapture final : public QObject {
 public:
+    // Where a change came from: an event of the window system's, or an assistive tool
+    // through the accessibility interface.
+    enum class Source { Event, Tool };
     struct Change {
         QString before; // the text when the event began
         QString after;
@@ -27,6 +32,7 @@ public:
         std::optional<std::pair<int, int>> replaced;
         Selection selection; // before the change
         Grouping grouping;
+        Source source = Source::Tool; // with no event noticed: a tool set the whole text
     };
 
     EditCapture(QLineEdit &edit, std::function<void(const Change &)> deliver);
@@ -52,6 +58,7 @@ private:
         Grouping grouping;
         // The widget selects the deleted word first, and its undo puts that selection back.
         bool selectsWord = false;
+        Source source = Source::Event;
     };
 
     Expected OverSelection(Grouping grouping) const;

@@ -130,10 +130,11 @@ void FormBinding::Changed(FieldId field, const EditCapture::Change &change)
     }
     const FieldEdit made = EditOf(shown, change);
     QString after = change.after;
-    if (!change.replaced) {
-        // Text set with no event (by an assistive tool) is cut to the room the field
-        // leaves, as the form will cut it, so that the widget and what the tool reads
-        // back never hold more than the field may, also while the edit waits.
+    const bool byTool = change.source == EditCapture::Source::Tool;
+    if (byTool) {
+        // Text set or edited by an assistive tool is cut to the room the field leaves,
+        // as the form will cut it, so that the widget and what the tool reads back
+        // never hold more than the field may, also while the edit waits.
         const QString fitted = ToQString(m_form.Fitted(field, ToText(shown), made));
         if (fitted != after) {
             after = fitted;
@@ -145,10 +146,10 @@ void FormBinding::Changed(FieldId field, const EditCapture::Change &change)
     m_queue.push_back({field, made, after, change.selection, change.grouping});
     if (m_busy > 0)
         return;
-    if (change.replaced)
-        Drain();
-    else
+    if (byTool)
         m_later.start();
+    else
+        Drain();
 }
 
 void FormBinding::Drain()

@@ -26,9 +26,9 @@ class QLineEdit;
 //
 // One edit at a time: an edit that arrives while the form is busy with another, or
 // with a conversion (a prompt is open, say), waits, and is applied and checked once
-// that is over. An edit that comes with no event (text set through the accessibility
-// interface) is applied from the event loop, so that the caller gets its answer at once
-// and never waits for a prompt to be dismissed.
+// that is over. An edit made through the accessibility interface (an assistive tool's
+// set, insertion, deletion or replacement) is applied from the event loop, so that the
+// caller gets its answer at once and never waits for a prompt to be dismissed.
 class FormBinding final : public QObject {
 public:
     FormBinding(ConverterWindow &window, Form1 &form);

@@ -58,13 +58,13 @@ FieldEdit InferredEdit(const Text &before, const Text &after)
     std::size_t prefix = 0;
     while (prefix < shorter && was[prefix] == is[prefix])
         ++prefix;
+    // The end kept is sought only after the start kept, so that a character that both
+    // could claim goes to the start: where the digits repeat ("11" to "111"), the edit
+    // is then the pure insertion or deletion right after the common start, the simplest
+    // that explains the change.
     std::size_t suffix = 0;
-    while (suffix < shorter && was[oldCount - 1 - suffix] == is[newCount - 1 - suffix])
+    while (suffix < shorter - prefix && was[oldCount - 1 - suffix] == is[newCount - 1 - suffix])
         ++suffix;
-    // Characters that both ends claim could have been kept at either: the place is
-    // then a guess, and the edit is taken as the whole text replaced.
-    if (prefix + suffix > shorter)
-        return FieldEdit{0, Position(oldCount), after};
     const std::size_t head = is.Start(prefix);
     return FieldEdit{Position(prefix), Position(oldCount - suffix),
                      after.substr(head, is.Start(newCount - suffix) - head)};

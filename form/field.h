@@ -37,5 +37,7 @@ std::optional<FieldEdit> EditReplacing(const Text &before, const Text &after, st
                                        std::size_t end);
 
 // For a change known only by the text it left: the edit that replaces the fewest
-// characters, where only one place fits; otherwise the whole text replaced.
+// characters. Where the characters repeat and several places fit, the one right after
+// the longest common start: a pure insertion or deletion there when one explains the
+// change ("112345678" to "19112345678" is "91" inserted after the first 1).
 FieldEdit InferredEdit(const Text &before, const Text &after);

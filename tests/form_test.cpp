@@ -255,7 +255,7 @@ TEST(FieldEdit, FromTheRangeReplacedOrTheTwoTexts)
         {"a mark typed after an emoji", "1😀", "1😀\u0301", {{2, 2}}, 2, 2, "\u0301"},
         {"not what the range says", "12", "13", {{2, 2}}, -1, -1, ""},
         {"inferred: one place fits", "12", "1x2", std::nullopt, 1, 1, "x"},
-        {"inferred: the digits repeat", "11", "111", std::nullopt, 0, 2, "111"},
+        {"inferred: the digits repeat", "11", "111", std::nullopt, 2, 2, "1"},
         {"inferred: a character replaced", "123", "1x3", std::nullopt, 1, 2, "x"},
         {"inferred: the whole text", "12", "99y", std::nullopt, 0, 2, "99y"},
     };
@@ -275,6 +275,49 @@ TEST(FieldEdit, FromTheRangeReplacedOrTheTwoTexts)
         EXPECT_EQ(edit->from, c.from);
         EXPECT_EQ(edit->to, c.to);
         EXPECT_EQ(Utf8(edit->inserted), c.inserted);
+    }
+}
+
+// A text set whole by an assistive tool is known only by its result. Where its digits
+// repeat, more than one edit explains it; the simplest is taken, a pure insertion or
+// deletion right after the common start, and then cut at its place as any insertion
+// is. Taken as the whole text replaced, it would lose characters the field had kept.
+TEST(FieldEdit, AWholeTextSetIsTheSimplestEditThatExplainsIt)
+{
+    // clang-format off
+    struct Case {
+        const char *name = nullptr;
+        const char *before = nullptr;
+        const char *proposed = nullptr;
+        FieldEdit edit; // as inferred
+        const char *text = nullptr; // what the field then holds
+    } const cases[] = {
+        {"112345678, 19 put before it", "112345678", "19112345678", {1, 1, U"91"}, "1912345678"},
+        {"112345678, 11 put before it", "112345678", "11112345678", {2, 2, U"11"}, "1112345678"},
+        {"11, one more 1", "11", "111", {2, 2, U"1"}, "111"},
+        {"1111111111 full, one more 1", "1111111111", "11111111111", {10, 10, U"1"},
+         "1111111111"},
+        {"111111111, 11 more at the limit", "111111111", "11111111111", {9, 9, U"11"},
+         "1111111111"},
+        {"1111, one 1 taken off", "1111", "111", {3, 4, U""}, "111"},
+        {"1221, one 2 taken off", "1221", "121", {2, 3, U""}, "121"},
+        {"122221, two 2s taken off", "122221", "1221", {3, 5, U""}, "1221"},
+        {"12221, the 2s made 3s", "12221", "13331", {1, 4, U"333"}, "13331"},
+        {"11211, the 2 made 1", "11211", "11111", {2, 3, U"1"}, "11111"},
+        {"12, 99y put in its place", "12", "99y", {0, 2, U"99y"}, "99"},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FieldEdit edit = InferredEdit(FromUtf8(c.before), FromUtf8(c.proposed));
+        EXPECT_EQ(edit.from, c.edit.from);
+        EXPECT_EQ(edit.to, c.edit.to);
+        EXPECT_EQ(Utf8(edit.inserted), Utf8(c.edit.inserted));
+        Bench bench;
+        bench.Set(Text1, c.before);
+        ASSERT_EQ(bench.Utf8Of(Text1), c.before);
+        bench.Set(Text1, c.proposed);
+        EXPECT_EQ(bench.Utf8Of(Text1), c.text);
     }
 }
 

@@ -148,6 +148,9 @@ QLineEdit *ConverterWindow::AddField(FieldId field, const char *name, const QStr
     // The form bounds what the user adds, counting characters; the widget's own
     // limit counts UTF-16 units and would cut the program's longer numbers.
     edit->setMaxLength(32767);
+    // The results said after Enter no longer hold once a field changes. The program's
+    // own writes come with the field's signals blocked, and ShowText sees to them.
+    connect(edit, &QLineEdit::textChanged, this, [this] { m_announcer.Withdraw(); });
     m_fields.at(Index(field)) = edit;
     return edit;
 }
@@ -172,6 +175,7 @@ void ConverterWindow::ShowText(FieldId field, const Text &text, int caret)
     QLineEdit *edit = FieldWidget(field);
     const QString shown = ToQString(text);
     if (edit->text() != shown) {
+        m_announcer.Withdraw();
         const QSignalBlocker blocker(edit);
         edit->setText(shown);
     }

@@ -1,4 +1,6 @@
+#include "tests/support/box_answerer.h"
 #include "tests/support/converter_fixture.h"
+#include "tests/support/input_events.h"
 #include "window/converter_window.h"
 
 #include <QAccessible>
@@ -88,6 +90,42 @@ QString OrcaReads(QAccessibleTextInterface &text)
     return text.text(0, end);
 }
 
+// Every object of the accessibility tree below `root`, as a screen reader that reviews
+// the window meets them, one line each: "notification 'NAME' visible", or the role's
+// number for other roles, and "invisible" for an object that is not showing.
+QStringList TreeOf(QAccessibleInterface *root)
+{
+    QStringList lines;
+    if (!root)
+        return lines;
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface *child = root->child(i);
+        if (!child)
+            continue;
+        const QString role = child->role() == QAccessible::Notification
+                                 ? QStringLiteral("notification")
+                                 : QString::number(child->role());
+        QString line = QString("%1 '%2'").arg(role, child->text(QAccessible::Name));
+        if (const QString value = child->text(QAccessible::Value); !value.isEmpty())
+            line += QString(" value '%1'").arg(value);
+        line += child->state().invisible ? " invisible" : " visible";
+        lines << line;
+        lines << TreeOf(child);
+    }
+    return lines;
+}
+
+// The lines of the tree that hold a text.
+QStringList Holding(const QStringList &tree, const QString &text)
+{
+    QStringList found;
+    for (const QString &line : tree) {
+        if (line.contains(text))
+            found << line;
+    }
+    return found;
+}
+
 QRect FromWidget(const QWidget &widget, QRect global)
 {
     return global.isNull() ? global : global.translated(-widget.mapToGlobal(QPoint(0, 0)));
@@ -171,6 +209,119 @@ private slots:
                             [edit](const QObject *from) { return from == edit; }));
         QVERIFY(!Window().findChild<QWidget *>("Announcement"));
 #endif
+    }
+
+    // Once said, the results leave the accessibility tree, and as soon as a field
+    // changes, no object there holds results that the fields no longer show: a user who
+    // reviews the window's objects meets only what is there.
+    void theResultsLeaveTheTreeOnceSaid()
+    {
+        const QString said = "hexadecimal F F, binary 1 1 1 1 1 1 1 1";
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&Window());
+        QVERIFY(window);
+        const auto tree = [window] { return TreeOf(window); };
+        Convert("Text1", "255");
+        QCOMPARE(Texts(), (QStringList{"255", "FF", "11111111"}));
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        // Said as the notification appears, and true to what the fields show.
+        QCOMPARE(Holding(tree(), said), QStringList{"notification '" + said + "' visible"});
+#endif
+        // Withdrawn once it has been read: waited for, within a bound.
+        const bool withdrawn =
+            QTest::qWaitFor([&] { return Holding(tree(), "F F").isEmpty(); }, 10000);
+        QVERIFY2(withdrawn, qPrintable(Holding(tree(), "F F").join('\n')));
+        // What is left of it, if anything, is hidden and says nothing.
+        for (const QString &line : Holding(tree(), "notification"))
+            QCOMPARE(line, QString("notification '' invisible"));
+        QCOMPARE(Holding(tree(), "binary 1"), QStringList{});
+
+        // Said again, then the binary field changes before it is withdrawn: at once,
+        // nothing in the tree says eight ones any more.
+        QTest::keyClick(Field("Text1"), Qt::Key_Return);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        QCOMPARE(Holding(tree(), said).size(), 1);
+#endif
+        FocusOn(Field("Text3"));
+        QTest::keyClick(Field("Text3"), Qt::Key_0);
+        QCOMPARE(Field("Text3")->text(), QString("111111110"));
+        QCOMPARE(Holding(tree(), "1 1 1 1 1 1 1 1"), QStringList{});
+        QCOMPARE(Holding(tree(), "F F"), QStringList{});
+    }
+
+    void aToolsEditIsTheEditItMade_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<QString>("expected"); // the insertion cut where it was made
+        const auto row = [](const char *name, const char *field, const QString &text, int start,
+                            int end, const QString &inserted, const QString &expected) {
+            QTest::newRow(name) << field << text << start << end << inserted << expected;
+        };
+        row("112345678, insert 19 at 0", "Text1", "112345678", 0, 0, "19", "1112345678");
+        row("123456789, insert 98 at 0", "Text1", "123456789", 0, 0, "98", "9123456789");
+        row("112345678, insert 91 at 1", "Text1", "112345678", 1, 1, "91", "1912345678");
+        row("111222333, insert 12 at 0", "Text1", "111222333", 0, 0, "12", "1111222333");
+        row("111111112, insert 19 at 4", "Text1", "111111112", 4, 4, "19", "1111111112");
+        row("1123456789 full, insert 19 at 0", "Text1", "1123456789", 0, 0, "19", "1123456789");
+        row("11, insert 11 at 1", "Text1", "11", 1, 1, "11", "1111");
+        row("AABBCCDDEEF, insert AF at 0", "Text2", "AABBCCDDEEF", 0, 0, "AF", "AAABBCCDDEEF");
+        row("50 ones, insert 10 at 0", "Text3", QString(50, '1'), 0, 0, "10", QString(51, '1'));
+        row("1111222233, delete the 2s at 4 and 5", "Text1", "1111222233", 4, 6, "", "11112233");
+        row("1111111111, delete the first 1", "Text1", "1111111111", 0, 1, "", "111111111");
+        row("11111, delete the last 1", "Text1", "11111", 4, 5, "", "1111");
+        row("1122334455 full, replace the first 1 by 11", "Text1", "1122334455", 0, 1, "11",
+            "1122334455");
+        row("9911223344 full, replace the first 1 by 21", "Text1", "9911223344", 2, 3, "21",
+            "9921223344");
+        row("1111122222, replace 12 by 1", "Text1", "1111122222", 4, 6, "1", "111112222");
+        row("11111, replace 111 by 1", "Text1", "11111", 1, 4, "1", "111");
+        row("111111111, replace the 1s by 2222222222", "Text1", "111111111", 0, 9, "2222222222",
+            "2222222222");
+        // clang-format on
+    }
+    // An assistive tool's insertion, deletion or replacement through the editable text
+    // interface reaches the form as the edit the tool made: cut where it was made, the
+    // characters already there kept, as a plain QLineEdit with the field's limit keeps
+    // them for the same insertion at the same place. The tool reads its result back at
+    // once, and the form holds the same once the edit has been applied.
+    void aToolsEditIsTheEditItMade()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(QString, inserted);
+        QFETCH(QString, expected);
+        QLineEdit plain;
+        plain.setMaxLength(UserLimit(field));
+        plain.setText(text);
+        plain.setSelection(start, end - start);
+        plain.insert(inserted);
+        QCOMPARE(plain.text(), expected);
+
+        QLineEdit *edit = Field(field);
+        FocusOn(edit);
+        QTest::keyClicks(edit, text);
+        QCOMPARE(edit->text(), text);
+        BoxAnswerer answerer;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(accessible && accessible->editableTextInterface());
+        QAccessibleEditableTextInterface &tool = *accessible->editableTextInterface();
+        if (inserted.isEmpty())
+            tool.deleteText(start, end);
+        else if (start == end)
+            tool.insertText(start, inserted);
+        else
+            tool.replaceText(start, end, inserted);
+        QCOMPARE(accessible->text(QAccessible::Value), expected);
+        QCoreApplication::processEvents();
+        QCOMPARE(answerer.prompts, QStringList{});
+        QCOMPARE(edit->text(), expected);
+        VerifyInStep();
     }
 
     void aFieldReadsAsAPlainLineEdit_data()

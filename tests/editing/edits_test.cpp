@@ -344,9 +344,10 @@ private slots:
             << "input method" << "\t" << QString::fromUtf8("日") << 2 << "";
         QTest::newRow("12x, then an accessible set of 99y") << "Text1" << "12x"
             << "accessible set" << "99y" << "12x" << 2 << "99";
-        // The tool's text, 101x, ends in x again: its own prompt, after the first.
+        // The tool's insertion waits, and is then made where the tool made it, at the
+        // start of the 1 that the first prompt left: no x comes back with it.
         QTest::newRow("1x, then an accessible insert of 10 at 0") << "Text3" << "1x"
-            << "accessible insert" << "10" << "1x" << 2 << "101";
+            << "accessible insert" << "10" << "1x" << 1 << "101";
         QTest::newRow("FG, then an input method's 1") << "Text2" << "FG" << "input method"
             << "1" << "FG" << 1 << "F1";
         // clang-format on
