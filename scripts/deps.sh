@@ -11,9 +11,21 @@ install_missing() {
 
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    # Installing needs root: this user, or sudo. When neither can, say what to run.
+    local by_root="as root: apt-get install --no-install-recommends ${missing[*]}"
+    if [ ${#sudo[@]} -gt 0 ] && ! command -v sudo >/dev/null; then
+        echo "deps: these packages are missing, and this user is not root and has no sudo;" \
+            "install them $by_root, then run this again" >&2
+        return 1
+    fi
     echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+    if ! "${sudo[@]}" apt-get update -q ||
+        ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q \
+            --no-install-recommends "${missing[@]}"; then
+        echo "deps: could not install the packages${sudo[*]:+ through sudo} (see above);" \
+            "install them $by_root, then run this again" >&2
+        return 1
+    fi
 }
 
 # What building and running the program needs.
