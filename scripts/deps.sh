@@ -28,14 +28,16 @@ install_missing() {
     fi
 }
 
-# What building and running the program needs.
+# What building and running the program needs, and building its Debian package
+# (docs/using.md): dpkg-shlibdeps, from dpkg-dev, reads the libraries that the package
+# depends on, and cpack needs file for it.
 BUILD_PACKAGES=(g++ make cmake pkgconf libicu-dev qt6-base-dev qt6-base-private-dev qt6-qpa-plugins
-    qt6-wayland libgl-dev libxcb1-dev fontconfig fonts-dejavu-core)
+    qt6-wayland libgl-dev libxcb1-dev fontconfig fonts-dejavu-core dpkg-dev file)
 
 # What the test command needs besides (scripts/test.sh), and under CI for the
 # package checks.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils imagemagick clang
-    libclang-rt-dev clang-format clang-tidy cppcheck desktop-file-utils appstream dpkg-dev openbox
+    libclang-rt-dev clang-format clang-tidy cppcheck desktop-file-utils appstream openbox
     weston dbus-daemon dbus-bin at-spi2-core python3-pyatspi strace help2man qt6-gtk-platformtheme
     orca libglib2.0-bin dconf-gsettings-backend mutter kwin-x11 kwin-wayland xwayland
     kwin-style-breeze)
