@@ -136,15 +136,17 @@ std::string FailureLine(bool platformMissing)
                "; check that the compositor runs and that its socket is in XDG_RUNTIME_DIR, "
                "or use X11 with " +
                (FromArgument(platformSource) ? "-platform xcb" : "QT_QPA_PLATFORM=xcb");
+    // xvfb-run is not on a fresh system, and its window is on no screen.
+    const std::string unseen = "run the window unseen under xvfb-run (package xvfb)";
+    const std::string withoutOne =
+        "on a machine without one, convert in the terminal (see --help) or " + unseen;
     if (triesWayland)
-        return compositor + ", and " + xDisplay +
-               "; start it from a running desktop session, or under xvfb-run on a machine "
-               "without one";
+        return compositor + ", and " + xDisplay + "; start it from a running desktop session, or " +
+               withoutOne;
     if (request.display.empty())
-        return xDisplay + "; start it from a desktop session, or under xvfb-run on a machine "
-                          "without one";
+        return xDisplay + "; start it from a desktop session, or " + withoutOne;
     return xDisplay + "; check that " + displaySource +
-           " names a running X server that lets you in, or run it under xvfb-run";
+           " names a running X server that lets you in, or " + unseen;
 }
 
 // A window system that started with no screen at all (linuxfb without a framebuffer,

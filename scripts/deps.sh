@@ -11,19 +11,33 @@ install_missing() {
 
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    # Installing needs root: this user, or sudo. When neither can, say what to run.
+    local by_root="as root: apt-get install --no-install-recommends ${missing[*]}"
+    if [ ${#sudo[@]} -gt 0 ] && ! command -v sudo >/dev/null; then
+        echo "deps: these packages are missing, and this user is not root and has no sudo;" \
+            "install them $by_root, then run this again" >&2
+        return 1
+    fi
     echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+    if ! "${sudo[@]}" apt-get update -q ||
+        ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q \
+            --no-install-recommends "${missing[@]}"; then
+        echo "deps: could not install the packages${sudo[*]:+ through sudo} (see above);" \
+            "install them $by_root, then run this again" >&2
+        return 1
+    fi
 }
 
-# What building and running the program needs.
+# What building and running the program needs, and building its Debian package
+# (docs/using.md): dpkg-shlibdeps, from dpkg-dev, reads the libraries that the package
+# depends on, and cpack needs file for it.
 BUILD_PACKAGES=(g++ make cmake pkgconf libicu-dev qt6-base-dev qt6-base-private-dev qt6-qpa-plugins
-    qt6-wayland libgl-dev libxcb1-dev fontconfig fonts-dejavu-core)
+    qt6-wayland libgl-dev libxcb1-dev fontconfig fonts-dejavu-core dpkg-dev file)
 
 # What the test command needs besides (scripts/test.sh), and under CI for the
 # package checks.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils imagemagick clang
-    libclang-rt-dev clang-format clang-tidy cppcheck desktop-file-utils appstream dpkg-dev openbox
+    libclang-rt-dev clang-format clang-tidy cppcheck desktop-file-utils appstream openbox
     weston dbus-daemon dbus-bin at-spi2-core python3-pyatspi strace help2man qt6-gtk-platformtheme
     orca libglib2.0-bin dconf-gsettings-backend mutter kwin-x11 kwin-wayland xwayland
     kwin-style-breeze)

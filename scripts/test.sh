@@ -20,8 +20,7 @@ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCONVERTER_SANITIZE=ON \
 cmake --build build/asan -j "$jobs"
 
 echo "== static checks"
-bash scripts/lint.sh build/test 2>&1 |
-    grep -v -E '^([0-9]+ warnings generated\.|\[[0-9]+/[0-9]+\]\[.*\] clang-tidy.*|)$'
+bash scripts/lint.sh build/test
 desktop-file-validate packaging/com.example.OxbrinConverter.desktop
 appstreamcli validate --no-net packaging/com.example.OxbrinConverter.metainfo.xml
 echo "== fuzzing: ${FUZZ_RUNS:-100000} runs with a fixed seed"
@@ -85,7 +84,14 @@ if [ "${CI:-}" = true ] || [ "${INSTALL_CHECK:-}" = 1 ]; then
 fi
 [ "${CI:-}" != true ] || bash scripts/repro.sh
 
+# Both passes run, whatever the first gives; either failing fails the command.
+failed=()
 echo "== tests with sanitizers"
-ctest --test-dir build/asan --output-on-failure -j "$jobs"
+ctest --test-dir build/asan --output-on-failure -j "$jobs" || failed+=("the tests with sanitizers")
 echo "== tests"
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+ctest --test-dir build/test --output-on-failure -j "$jobs" || failed+=("the tests")
+if [ ${#failed[@]} -gt 0 ]; then
+    list=$(printf '%s, ' "${failed[@]}")
+    echo "test.sh: failed: ${list%, }" >&2
+    exit 1
+fi

@@ -67,13 +67,22 @@ pids+=($!)
 gsettings set org.gnome.desktop.a11y.applications screen-reader-enabled true
 # Orca will not start while another Orca of the same user runs, in any session (the
 # user's own screen reader, or this test run from another build): wait for that one a
-# while, and then say why nothing was checked.
+# while, and then say why nothing was checked. An Orca that has ended but that no one
+# has reaped yet (a zombie, under an init that does not reap) runs no more: only live
+# ones count, here and in Orca's own check, which asks pgrep (the one on PATH).
+live_states=R,S,D,T,t,W,P,I
+live_orcas() { pgrep -u "$(id -u)" -x -r "$live_states" orca; }
+mkdir -p "$ORCA_TEST_SCRATCH/bin"
+printf '#!/bin/sh\nexec %s -r %s "$@"\n' "$(command -v pgrep)" "$live_states" \
+    >"$ORCA_TEST_SCRATCH/bin/pgrep"
+chmod +x "$ORCA_TEST_SCRATCH/bin/pgrep"
 for _ in $(seq 600); do
-    pgrep -u "$(id -u)" -x orca >/dev/null || break
+    [ -z "$(live_orcas)" ] && break
     sleep 0.1
 done
-if pgrep -u "$(id -u)" -x orca >/dev/null; then
-    skipped="another Orca runs for this user (pid $(pgrep -u "$(id -u)" -x orca | head -n 1))"
+other=$(live_orcas | head -n 1)
+if [ -n "$other" ]; then
+    skipped="another Orca runs for this user (pid $other)"
     finish
 fi
 # Orca's speech goes to the speech dispatcher at an address of its own, where none
@@ -82,7 +91,7 @@ fi
 # read as the steps go: it writes to one that script makes.
 export SPEECHD_ADDRESS=unix_socket:$ORCA_TEST_SCRATCH/speech-dispatcher.sock
 export SPEECHD_CMD=/bin/false
-script -q -f -e -c "orca --disable=braille --debug-file=/dev/stdout" /dev/null >"$log" 2>&1 &
+PATH=$ORCA_TEST_SCRATCH/bin:$PATH script -q -f -e -c "orca --disable=braille --debug-file=/dev/stdout" /dev/null >"$log" 2>&1 &
 orca=$!
 pids+=("$orca")
 disown # Orca may need to be killed at the end; that is no news

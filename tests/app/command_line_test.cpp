@@ -382,7 +382,7 @@ void PrintTo(const Refusal &refusal, std::ostream *out)
 
 class RefusalTest : public testing::TestWithParam<Refusal> {};
 
-TEST_P(RefusalTest, AnswersWithOneLineOrTheAnswerAndNoCoreFile)
+TEST_P(RefusalTest, AnswersInOneLine)
 {
     const Refusal &row = GetParam();
     if (std::string_view(row.name).find("linuxfb") != std::string_view::npos &&
@@ -427,8 +427,9 @@ constexpr std::array kCommandLine = {
     Refusal{"platform_nosuch", 1, "", "-platform asks for \"nosuch\"", "", "-platform nosuch"},
     Refusal{"display_argument_no_server_DISPLAY_unset", 1, "", "\":{free}\" (-display)", "",
             "-display :{free}"},
-    Refusal{"display_argument_with_equals_which_Qt_would_pass_over", 2, "",
-            "Qt takes the value of -display", "", "-display=:{free}"},
+    // -display=VALUE, a spelling that Qt would pass over
+    Refusal{"display_argument_with_equals", 2, "", "Qt takes the value of -display", "",
+            "-display=:{free}"},
     Refusal{"platform_linuxfb", 1, "", "\"linuxfb\" (-platform) started with no screen", "",
             "-platform linuxfb"},
     Refusal{"QT_QPA_PLATFORM_linuxfb", 1, "",

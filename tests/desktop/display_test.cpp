@@ -80,13 +80,30 @@ const std::array kCases{
          nullptr,
          nullptr,
          "cannot open the X display \":68\" (-display);"},
-    Case{"DISPLAY", {}, nullptr, ":68", nullptr, "cannot open the X display \":68\" (DISPLAY);"},
+    Case{"DISPLAY",
+         {},
+         nullptr,
+         ":68",
+         nullptr,
+         "cannot open the X display \":68\" (DISPLAY); check that DISPLAY names a running X "
+         "server that lets you in, or run the window unseen under xvfb-run (package xvfb)"},
+    Case{"Wayland, then X11, neither there",
+         {},
+         "wayland;xcb",
+         nullptr,
+         nullptr,
+         "cannot reach a Wayland compositor (WAYLAND_DISPLAY is not set), and no display to "
+         "open the window on (DISPLAY is not set); start it from a running desktop session, or "
+         "on a machine without one, convert in the terminal (see --help) or run the window "
+         "unseen under xvfb-run (package xvfb)"},
     Case{"neither",
          {},
          nullptr,
          nullptr,
          nullptr,
-         "no display to open the window on (DISPLAY is not set);"},
+         "no display to open the window on (DISPLAY is not set); start it from a desktop "
+         "session, or on a machine without one, convert in the terminal (see --help) or run "
+         "the window unseen under xvfb-run (package xvfb)"},
 };
 
 void Set(const char *name, const char *value)

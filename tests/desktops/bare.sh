@@ -22,7 +22,7 @@ many_keys_and_a_paste() {
     xdotool mousemove --window "$window" 110 41 click 1
     xdotool key --clearmodifiers ctrl+a BackSpace
     xdotool key --delay 0 "${keys[@]}"
-    sleep 1
+    # The field is read with keys that reach the program after these, in order.
     check "1000 keystrokes all handled in order (expected '$expected')" test "$(read_field 110 41)" = "$expected"
     check "the other fields untouched by them" test "$(read_field 110 17)" = FF
 

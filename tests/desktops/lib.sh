@@ -83,20 +83,44 @@ wait_exit() {
     pid=
 }
 
-read_field() { # read_field X Y: the text of the field at that point, through the clipboard
+# read_field X Y: the text of the field at that point, through the clipboard. The
+# clipboard first holds a mark of this call's own; the program takes the clipboard at
+# Ctrl+C, after the click and the keys before it, which reach it in order. Waits for
+# that, five seconds at most: an empty field copies nothing, and gives nothing.
+read_field() {
+    local mark="read_field $$ $RANDOM" text=
+    printf %s "$mark" | xclip -selection clipboard >/dev/null 2>&1
+    for _ in $(seq 100); do
+        [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$mark" ] && break
+        sleep 0.05
+    done
     xdotool mousemove --window "$window" "$1" "$2" click 1
-    sleep 0.2
     xdotool key --clearmodifiers ctrl+a ctrl+c
-    sleep 0.2
-    timeout 5 xclip -o -selection clipboard 2>/dev/null
+    for _ in $(seq 100); do
+        text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
+        [ "$text" != "$mark" ] && break
+        text=
+        sleep 0.05
+    done
+    printf '%s\n' "$text"
 }
 
+# A checksum of the inside of the window's hexadecimal field, as it is drawn.
+hexa_pixels() { import -window "$window" -crop 90x14+67+10 +repage rgb:- 2>/dev/null | md5sum; }
+
 convert_255() {
+    # The keys follow the focus change on the program's connection, as they are sent.
     xdotool windowfocus --sync "$window"
-    sleep 0.3
+    local before
+    before=$(hexa_pixels)
     xdotool type --delay 40 255
     xdotool key Return
-    sleep 0.5
+    # Pictured once the hexadecimal field shows what Enter wrote (the binary digits are
+    # drawn with it), five seconds at most.
+    for _ in $(seq 100); do
+        [ "$(hexa_pixels)" != "$before" ] && break
+        sleep 0.05
+    done
     import -window root "$screenshot"
     check "FF in the hexadecimal field" test "$(read_field 110 17)" = FF
     check "eight ones in the binary field" test "$(read_field 150 97)" = 11111111
@@ -196,7 +220,9 @@ within_1px() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; exit !(d <= 1 && d >=
 # start_openbox DISPLAY: starts openbox on that X display, stops it at the end, and
 # waits until it manages the display; the check says it does.
 start_openbox() {
-    DISPLAY=$1 openbox --sm-disable >"$scratch/openbox-${1#:}.log" 2>&1 &
+    # Its log goes to its cache folder, here the run's own, not the user's home.
+    DISPLAY=$1 XDG_CACHE_HOME=$scratch/openbox-cache openbox --sm-disable \
+        >"$scratch/openbox-${1#:}.log" 2>&1 &
     cleanup+=("kill $!")
     for _ in $(seq 100); do
         xprop -display "$1" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
