@@ -31,6 +31,12 @@ void EditCapture::Settled(Grouping::End next)
     m_moved = next == Grouping::End::ClosesStep;
 }
 
+void EditCapture::SettledWithoutStep(Grouping::End next)
+{
+    m_settled = SelectionOf(m_edit);
+    m_moved = m_moved || next == Grouping::End::ClosesStep;
+}
+
 EditCapture::Expected EditCapture::OverSelection(Grouping grouping) const
 {
     const Selection selection = SelectionOf(m_edit);
@@ -154,9 +160,33 @@ void EditCapture::Notice(const QEvent &event)
     }
 }
 
+// Qt's fields note where an edit began when they make its first change, with the caret
+// already moved by it: one past the caret for an insertion, one before it for a Backspace,
+// the caret for a Delete. An edit that removes a selection (also one that the widget
+// selects first) notes that selection; Ctrl+K selects up to the end.
+Selection EditCapture::Opening(const Expected &expected, Selection selection, int start, int end)
+{
+    if (selection.cursor != selection.anchor)
+        return selection;
+    switch (expected.side) {
+    case Expected::Side::BeforeCaret:
+        return {selection.cursor - 1, selection.cursor - 1};
+    case Expected::Side::AfterCaret:
+        if (expected.grouping.run == Run::None)
+            return {end, start};
+        return selection;
+    case Expected::Side::Replaced:
+        break;
+    }
+    if (start != end)
+        return {start, end}; // an input method's text in place of the text beside the caret
+    return {start + 1, start + 1};
+}
+
 void EditCapture::Changed(const QString &after)
 {
     Change change{{}, after, std::nullopt, m_settled, Grouping::Alone(Run::None)};
+    change.opening = m_settled;
     if (m_expected && (m_edited || m_expected->source == Source::Tool)) {
         const Expected &expected = *m_expected;
         int start = expected.start;
@@ -176,6 +206,7 @@ void EditCapture::Changed(const QString &after)
         }
         change.grouping = expected.grouping;
         change.source = expected.source;
+        change.opening = Opening(expected, change.selection, start, end);
         if (m_moved)
             change.grouping.start = Grouping::Start::OpensStep;
     }

@@ -33,14 +33,22 @@ public:
         Selection selection; // before the change
         Grouping grouping;
         Source source = Source::Tool; // with no event noticed: a tool set the whole text
+        // Where a field of Qt's notes this edit began, should it begin a step: what a redo
+        // of the step before then puts back (FieldHistory::Record).
+        Selection opening{};
     };
 
     EditCapture(QLineEdit &edit, std::function<void(const Change &)> deliver);
 
-    // The edit has been dealt with; the field's selection now is where the next edit
-    // starts from. With End::ClosesStep, that next edit begins a new step whatever it
-    // is.
+    // The edit has been dealt with and the history holds it; the field's selection now is
+    // where the next edit starts from. With End::ClosesStep, that next edit begins a new
+    // step whatever it is.
     void Settled(Grouping::End next = Grouping::End::LeavesOpen);
+    // The field's selection changed, but no edit joined the history: an undo or a redo
+    // put a state back, or an edit changed nothing (refused, or cut to nothing at the
+    // limit). As in Qt's fields, the next edit then begins a new step if it would have
+    // before (the caret moved before it), or if `next` closes the step.
+    void SettledWithoutStep(Grouping::End next = Grouping::End::LeavesOpen);
 
     // An event on its way to the field, before the field handles it.
     void Notice(const QEvent &event);
@@ -62,6 +70,7 @@ private:
     };
 
     Expected OverSelection(Grouping grouping) const;
+    static Selection Opening(const Expected &expected, Selection selection, int start, int end);
     Expected ForKey(const QKeyEvent &key) const;
     void Changed(const QString &after);
 

@@ -6,45 +6,54 @@
 #include <QUndoCommand>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
 // One step: the state before and after an edit, or a run of them.
 class Step final : public QUndoCommand {
 public:
-    Step(FieldState before, FieldState after, Grouping grouping,
-         const std::function<void(const FieldState &)> &restore, const QUndoStack &stack)
+    Step(FieldState before, FieldState after, Grouping grouping, Selection opening,
+         const std::function<void(const FieldState &)> &restore)
         : m_before(std::move(before)), m_after(std::move(after)), m_grouping(grouping),
-          m_restore(restore), m_stack(stack)
+          m_opening(opening), m_restore(restore)
     {
     }
 
     void undo() override { m_restore(m_before); }
     // The stack redoes a step as it is pushed; the edit is already in the field then.
-    // As in Qt's own fields, a redone step puts back its text with the selection the
-    // field had just before the next step began (the caret moved there, a selection
-    // typed over), where there is a next step; the stack's index is this step's while
-    // it is redone.
+    // As in Qt's own fields, a redone step that a later one closed (its edit began after
+    // a move of the caret, a paste, or over a selection) puts back its text with the
+    // selection noted when that edit began (Opening in EditCapture), even where that
+    // edit has since been undone and another made; Select keeps the caret within the
+    // text, where Qt's fields would put it past its end.
     void redo() override
     {
         if (m_done) {
             FieldState shown = m_after;
-            const auto *next = static_cast<const Step *>( // NOLINT: every step is one
-                m_stack.command(m_stack.index() + 1));
-            if (next && next->m_before.text == m_after.text)
-                shown.selection = next->m_before.selection;
+            if (m_closing)
+                shown.selection = *m_closing;
             m_restore(shown);
         }
         m_done = true;
     }
     int id() const override { return 1; }
+    // The stack offers each new edit to the step on top of it, which Qt's fields also
+    // join or close: an edit that begins a step of its own closes the one before it,
+    // which no later edit then joins, and notes where it began.
     bool mergeWith(const QUndoCommand *other) override
     {
         const auto &next = static_cast<const Step &>(*other); // NOLINT: every step is one
+        if (m_closing)
+            return false;
+        if (next.m_grouping.start == Grouping::Start::OpensStep ||
+            m_grouping.end == Grouping::End::ClosesStep) {
+            m_closing = next.m_opening;
+            return false;
+        }
         const bool sameRun =
             m_grouping.run == Grouping::Run::None || m_grouping.run == next.m_grouping.run;
-        if (next.m_grouping.start == Grouping::Start::OpensStep ||
-            m_grouping.end == Grouping::End::ClosesStep || !sameRun)
+        if (!sameRun)
             return false;
         m_after = next.m_after;
         m_grouping.run = next.m_grouping.run;
@@ -56,8 +65,9 @@ private:
     FieldState m_before;
     FieldState m_after;
     Grouping m_grouping;
+    Selection m_opening;
+    std::optional<Selection> m_closing; // noted by the step that closed this one
     const std::function<void(const FieldState &)> &m_restore;
-    const QUndoStack &m_stack;
     bool m_done = false;
 };
 
@@ -114,10 +124,12 @@ bool FieldHistory::IsHistoryKey(const QEvent &event)
     return key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo);
 }
 
-void FieldHistory::Record(const FieldState &before, const FieldState &after, Grouping grouping)
+void FieldHistory::Record(const FieldState &before, const FieldState &after, Grouping grouping,
+                          Selection opening)
 {
     BindActions();
-    m_stack.push(new Step(before, after, grouping, m_restore, m_stack)); // the stack owns its steps
+    // The stack owns its steps.
+    m_stack.push(new Step(before, after, grouping, opening, m_restore));
 }
 
 void FieldHistory::ShowMenu(QPoint at)

@@ -19,8 +19,11 @@ public:
     // restore puts a state back into the form and the field.
     FieldHistory(QLineEdit &edit, std::function<void(const FieldState &)> restore);
 
-    // An edit as the field took it: from the state before to the state after.
-    void Record(const FieldState &before, const FieldState &after, Grouping grouping);
+    // An edit as the field took it: from the state before to the state after, and the
+    // selection noted where it began (EditCapture::Change::opening), which a redo of the
+    // step before puts back if this edit begins a step of its own.
+    void Record(const FieldState &before, const FieldState &after, Grouping grouping,
+                Selection opening);
     // The program wrote the field: what the user did before is gone.
     void Clear() { m_stack.clear(); }
 

@@ -143,7 +143,7 @@ void FormBinding::Changed(FieldId field, const EditCapture::Change &change)
             edit.setText(after);
         }
     }
-    m_queue.push_back({field, made, after, change.selection, change.grouping});
+    m_queue.push_back({field, made, after, change.selection, change.grouping, change.opening});
     if (m_busy > 0)
         return;
     if (byTool)
@@ -179,9 +179,13 @@ void FormBinding::Apply(const Pending &pending)
     if (!taken)
         Select(edit, before.selection); // refused: the field as it was
     const FieldState after{edit.text(), SelectionOf(edit)};
-    if (after != before)
-        m_fields.at(Index(field)).history->Record(before, after, pending.grouping);
-    m_fields.at(Index(field)).capture->Settled();
+    PerField &parts = m_fields.at(Index(field));
+    if (after != before) {
+        parts.history->Record(before, after, pending.grouping, pending.opening);
+        parts.capture->Settled(pending.grouping.end);
+    } else {
+        parts.capture->SettledWithoutStep(pending.grouping.end);
+    }
 }
 
 // Undo and redo put a state back as it was: not an edit, so no limit cuts it.
@@ -196,7 +200,9 @@ void FormBinding::Restore(FieldId field, const FieldState &state)
         }
         Select(edit, state.selection);
         m_form.Restore(field, ToText(state.text));
-        m_fields.at(Index(field)).capture->Settled(Grouping::End::ClosesStep);
+        // Not a move of the caret, as in Qt's fields: an edit right after it may join the
+        // step now on top.
+        m_fields.at(Index(field)).capture->SettledWithoutStep();
     }
     // Not from inside the history's own step: edits that came meanwhile make steps.
     if (!m_queue.empty())

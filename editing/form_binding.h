@@ -75,6 +75,7 @@ private:
         QString after; // what the field shows once the widget made the edit
         Selection selection;
         Grouping grouping;
+        Selection opening;
     };
     struct PerField {
         std::unique_ptr<EditCapture> capture;

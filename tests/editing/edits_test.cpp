@@ -316,6 +316,35 @@ private slots:
         VerifyInStep();
     }
 
+    // A tool's edit that comes to nothing once cut to the room (a digit put before a full
+    // field's ten) leaves the field as it was, and what the tool reads back right after
+    // its call says so: the call itself returns nothing.
+    void aToolsEditThatComesToNothingReadsBackTheOldText_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("input");
+        QTest::newRow("1234567890, accessible set 91234567890") << "accessible set"
+                                                                << "91234567890";
+        QTest::newRow("1234567890, accessible insert 9 at 0") << "accessible insert"
+                                                              << "9";
+    }
+    void aToolsEditThatComesToNothingReadsBackTheOldText()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, input);
+        QLineEdit *edit = Field("Text1");
+        FocusOn(edit);
+        QTest::keyClicks(edit, "1234567890");
+        Accessibly(edit, way, input, 0);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+        QCOMPARE(accessible->text(QAccessible::Value), QString("1234567890"));
+        QCOMPARE(accessible->textInterface()->text(0, 10), QString("1234567890"));
+        QCoreApplication::processEvents();
+        QCOMPARE(accessible->text(QAccessible::Value), QString("1234567890"));
+        QCOMPARE(edit->text(), QString("1234567890"));
+        VerifyInStep();
+    }
+
     // Enter converts what the field shows, a text just set by an assistive tool too,
     // before the event loop has come to it.
     void enterRightAfterAnAccessibleSet()

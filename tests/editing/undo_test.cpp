@@ -1,13 +1,19 @@
 #include "editing/field_history.h"
+#include "form/form.h"
 #include "tests/support/box_answerer.h"
 #include "tests/support/converter_fixture.h"
 #include "tests/support/input_events.h"
+#include "window/converter_window.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QTest>
+
+#include <algorithm>
+#include <array>
+#include <random>
 
 // Each field's undo history: its steps as a plain QLineEdit groups them, its keys and
 // its menu's entries, and what a refused character or a program write does to it.
@@ -124,6 +130,42 @@ private slots:
             << QStringList{"type 1234567890", "key Ctrl+A", "paste 1234567", "undo", "undo",
                            "redo", "redo"}
             << QStringList{};
+        // Undo and redo are no move of the caret: the edit after them joins the step on
+        // top where it would have joined it before, and a redone step ends with the caret
+        // where a field of Qt's noted the next step began, one past an insertion's caret
+        // and one before a Backspace's.
+        QTest::newRow("9, Home, 6, undo twice, redo, paste 101") << "Text1"
+            << QStringList{"type 9", "key Home", "type 6", "undo", "undo", "redo", "paste 101"}
+            << QStringList{};
+        QTest::newRow("4, undo, redo, 5, undo") << "Text1"
+            << QStringList{"type 4", "undo", "redo", "type 5", "undo"} << QStringList{};
+        QTest::newRow("0, Backspace, undo, 1, undo") << "Text1"
+            << QStringList{"type 0", "key Backspace", "undo", "type 1", "undo"} << QStringList{};
+        QTest::newRow("13, Backspace, 0, undo, Backspace, undo") << "Text1"
+            << QStringList{"type 13", "key Backspace", "type 0", "undo", "key Backspace", "undo"}
+            << QStringList{};
+        QTest::newRow("09, Backspace, undo, redo, Backspace, undo") << "Text1"
+            << QStringList{"type 09", "key Backspace", "undo", "redo", "key Backspace", "undo"}
+            << QStringList{};
+        QTest::newRow("4, Backspace, 5, undo twice, 3, undo") << "Text1"
+            << QStringList{"type 4", "key Backspace", "type 5", "undo", "undo", "type 3", "undo"}
+            << QStringList{};
+        QTest::newRow("paste 20, Backspace, undo twice, redo") << "Text1"
+            << QStringList{"paste 20", "key Backspace", "undo", "undo", "redo"} << QStringList{};
+        QTest::newRow("1 in Binary, Alt+Backspace, Ctrl+Y, 0, Alt+Backspace, Alt+Shift+Backspace")
+            << "Text3"
+            << QStringList{"type 1", "undo Alt+Backspace", "redo Ctrl+Y", "type 0",
+                           "undo Alt+Backspace", "redo Alt+Shift+Backspace"}
+            << QStringList{};
+        // Where a plain field's redo would put the caret past the end of its text (the next
+        // step began at the end, after a paste or a move), and would then insert after a
+        // gap (9 7), the field has the caret at the end.
+        QTest::newRow("9, paste 5, undo twice, redo, 7, undo") << "Text1"
+            << QStringList{"type 9", "paste 5", "undo", "undo", "redo", "type 7", "undo"}
+            << QStringList{"\"9\" caret 1, undo on", "\"95\" caret 2, undo on",
+                           "\"9\" caret 1, undo on, redo on", "\"\" caret 0, undo off, redo on",
+                           "\"9\" caret 1, undo on, redo on", "\"97\" caret 2, undo on",
+                           "\"9\" caret 1, undo on, redo on"};
         // An input method's commits join the run of typing as keys do.
         QTest::newRow("input method: 1, 2, 3 committed, undo, redo") << "Text1"
             << QStringList{"commit 1", "commit 2", "commit 3", "undo", "redo"} << QStringList{};
@@ -168,10 +210,6 @@ private slots:
         QLineEdit plain;
         plain.setMaxLength(UserLimit(field));
         BoxAnswerer answerer;
-        const auto state = [](const QLineEdit &shown, bool canUndo, bool canRedo) {
-            QString text = StateOf(shown) + (canUndo ? ", undo on" : ", undo off");
-            return canRedo ? text + ", redo on" : text;
-        };
         for (qsizetype i = 0; i < steps.size(); ++i) {
             const QString &step = steps.at(i);
             const QString argument = step.section(' ', 1);
@@ -182,38 +220,56 @@ private slots:
                 continue;
             }
             FocusOn(edit);
-            if (step.startsWith("type ")) {
-                QTest::keyClicks(edit, argument);
-                for (const QChar c : argument)
-                    Press(&plain, Qt::Key_unknown, Qt::NoModifier, c);
-            } else if (step.startsWith("paste ")) {
-                QApplication::clipboard()->setText(argument);
-                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-                plain.paste();
-            } else if (step.startsWith("commit ")) { // by an input method
-                Commit(edit, argument);
-                Commit(&plain, argument);
-            } else if (step == "undo" || step == "redo") {
-                QTest::keyClick(edit, Qt::Key_Z,
-                                step == "undo" ? Qt::ControlModifier
-                                               : Qt::ControlModifier | Qt::ShiftModifier);
-                step == "undo" ? plain.undo() : plain.redo();
-            } else {
-                const QKeySequence keys(argument);
-                const Qt::Key key = keys[0].key();
-                const Qt::KeyboardModifiers modifiers = keys[0].keyboardModifiers();
-                QTest::keyClick(edit, key, modifiers);
-                Press(&plain, key, modifiers);
-            }
-            const QString shown =
-                state(*edit, Enabled(edit, "edit-undo"), Enabled(edit, "edit-redo"));
+            Step(*edit, plain, step);
+            const QString shown = HistoryState(*edit);
             if (expected.isEmpty())
-                QCOMPARE(shown, state(plain, plain.isUndoAvailable(), plain.isRedoAvailable()));
+                QCOMPARE(shown, PlainState(plain));
             else if (expected.at(i) != "-")
                 QCOMPARE(shown, expected.at(i));
             VerifyInStep();
         }
         QCOMPARE(answerer.prompts, QStringList());
+    }
+
+    // Random sequences of the edits a user makes most, with undo and redo among them,
+    // in Decimal and in Binary (whose limit is far longer), each fed to the field and to
+    // a plain QLineEdit of the same limit: after each step both show the same text,
+    // caret and selection, and agree on whether undo and redo are on. The seeds are
+    // fixed, so a failure names a sequence that fails again, with the shortest part of
+    // it that still fails: that belongs in undo_data.
+    void aPlainFieldAgreesOnRandomSequences()
+    {
+        constexpr int kSeeds = 320;
+        constexpr int kSteps = 25;
+        QStringList diverged;
+        int cutShort = 0;
+        for (const QString &field : {QString("Text1"), QString("Text3")}) {
+            for (int seed = 1; seed <= kSeeds; ++seed) {
+                QStringList steps = RandomSteps(field, seed, kSteps);
+                const Outcome outcome = Compared(field, steps);
+                cutShort += outcome.cutShort ? 1 : 0;
+                if (outcome.divergence.isEmpty())
+                    continue;
+                diverged << QString("%1 seed %2: %3").arg(field).arg(seed).arg(outcome.divergence);
+                // Without the steps that it still fails without.
+                for (qsizetype i = steps.size() - 1; i >= 0; --i) {
+                    QStringList fewer = steps;
+                    fewer.removeAt(i);
+                    if (!Compared(field, fewer).divergence.isEmpty())
+                        steps = fewer;
+                }
+                diverged << "  shortest: " + Compared(field, steps).divergence;
+            }
+        }
+        for (const QString &line : diverged)
+            qInfo().noquote() << line;
+        qInfo("%d of %d sequences of %d steps compared up to a redo that put the plain "
+              "field's caret past the end of its text, and no further",
+              cutShort, 2 * kSeeds, kSteps);
+        QVERIFY2(
+            diverged.isEmpty(),
+            qPrintable(
+                QString("%1 of %2 sequences diverged").arg(diverged.size() / 2).arg(2 * kSeeds)));
     }
 
     // However many edits, the history keeps its last steps only.
@@ -232,6 +288,165 @@ private slots:
         }
         QCOMPARE(steps, FieldHistory::kSteps);
         QCOMPARE(edit->text(), QString()); // the oldest kept step: before a 1 was typed
+    }
+
+private:
+    // One step of a sequence, given as the same events to the field and to the plain
+    // field: "type 12" (keys with their text), "paste 34" (Ctrl+V), "commit 3" (an input
+    // method's text), "undo" or "redo" (the first of Qt's keys for it) or either with the
+    // keys named ("redo Ctrl+Y"), or "key" and a key sequence.
+    static void Step(QLineEdit &edit, QLineEdit &plain, const QString &step)
+    {
+        const QString argument = step.section(' ', 1);
+        const auto both = [&](const QKeyCombination &keys, const QString &text = {}) {
+            QTest::keyClick(&edit, keys.key(), keys.keyboardModifiers());
+            Press(&plain, keys.key(), keys.keyboardModifiers(), text);
+        };
+        if (step.startsWith("type ")) {
+            for (const QChar c : argument) {
+                QTest::keyClick(&edit, c.toLatin1());
+                Press(&plain, Qt::Key_unknown, Qt::NoModifier, c);
+            }
+        } else if (step.startsWith("paste ")) {
+            QApplication::clipboard()->setText(argument);
+            both(QKeySequence(QKeySequence::Paste)[0]);
+        } else if (step.startsWith("commit ")) {
+            Commit(&edit, argument);
+            Commit(&plain, argument);
+        } else if (step.startsWith("undo")) {
+            both(argument.isEmpty() ? QKeySequence(QKeySequence::Undo)[0]
+                                    : QKeySequence(argument)[0]);
+        } else if (step.startsWith("redo")) {
+            both(argument.isEmpty() ? QKeySequence(QKeySequence::Redo)[0]
+                                    : QKeySequence(argument)[0]);
+        } else {
+            both(QKeySequence(argument)[0]);
+        }
+    }
+
+    // What a sequence came to: the steps up to the first on which the field and the
+    // plain field differ, and both states then (or nothing, where they agree), and
+    // whether it was cut short where the plain field's caret went past its text.
+    struct Outcome {
+        QString divergence;
+        bool cutShort = false;
+    };
+
+    // Feeds the steps to the field, in a converter opened anew, and to a plain field
+    // beside it. Where a redo leaves the plain field's caret past the end of its text
+    // (see undo_data), the field has it at the end: that step is compared so, and the
+    // rest of the sequence is left out, since from there the plain field inserts after
+    // a gap.
+    Outcome Compared(const QString &field, const QStringList &steps)
+    {
+        Close();
+        Open();
+        QLineEdit *edit = Field(field);
+        FocusOn(edit);
+        QLineEdit plain;
+        plain.setMaxLength(UserLimit(field));
+        BoxAnswerer answerer;
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            Step(*edit, plain, steps.at(i));
+            const bool pastTheEnd = plain.cursorPosition() > plain.text().size();
+            const QString shown = HistoryState(*edit);
+            const QString oracle = PlainState(plain);
+            if (shown != oracle || !answerer.prompts.isEmpty() || !InStep()) {
+                return {QString("%1: the field %2, a plain field %3")
+                            .arg(steps.mid(0, i + 1).join(", "), shown, oracle),
+                        pastTheEnd};
+            }
+            if (pastTheEnd)
+                return {{}, true};
+        }
+        return {};
+    }
+
+    // Whether the form and the widgets agree on every field's text.
+    bool InStep()
+    {
+        return std::ranges::all_of(
+            std::array{FieldId::Text1, FieldId::Text2, FieldId::Text3}, [this](FieldId field) {
+                return Window().FieldWidget(field)->text() == ToQString(Form().FieldOf(field).text);
+            });
+    }
+
+    // Text, caret, selection, and whether undo and redo are on, of the field (its
+    // history's actions) and of a plain QLineEdit (its own history).
+    static QString HistoryState(QLineEdit &edit)
+    {
+        return WithHistory(edit, Enabled(&edit, "edit-undo"), Enabled(&edit, "edit-redo"));
+    }
+    // A caret past the end of the plain field's text counts as at its end.
+    static QString PlainState(const QLineEdit &plain)
+    {
+        if (plain.cursorPosition() <= plain.text().size())
+            return WithHistory(plain, plain.isUndoAvailable(), plain.isRedoAvailable());
+        QLineEdit atTheEnd(plain.text());
+        return WithHistory(atTheEnd, plain.isUndoAvailable(), plain.isRedoAvailable());
+    }
+    static QString WithHistory(const QLineEdit &shown, bool canUndo, bool canRedo)
+    {
+        QString text = StateOf(shown) + (canUndo ? ", undo on" : ", undo off");
+        return canRedo ? text + ", redo on" : text;
+    }
+
+    // A sequence of the steps above, drawn with a fixed seed: digits of the field's
+    // notation typed, Backspace, Home and End, a short paste, undo, and redo by each of
+    // Qt's keys for it.
+    static QStringList RandomSteps(const QString &field, int seed, int count)
+    {
+        std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
+        const QString digits = field == "Text3" ? "01" : "0123456789";
+        const auto digit = [&] {
+            return digits.at(
+                std::uniform_int_distribution<qsizetype>(0, digits.size() - 1)(random));
+        };
+        const auto keysFor = [](QKeySequence::StandardKey key) {
+            QStringList names;
+            for (const QKeySequence &keys : QKeySequence::keyBindings(key))
+                names << keys.toString(QKeySequence::PortableText);
+            return names;
+        };
+        const QStringList undoKeys = keysFor(QKeySequence::Undo);
+        const QStringList redoKeys = keysFor(QKeySequence::Redo);
+        const auto oneOf = [&](const QStringList &names) {
+            return names.at(std::uniform_int_distribution<qsizetype>(0, names.size() - 1)(random));
+        };
+        // Weights of: type, Backspace, Home, End, paste, undo, redo.
+        std::discrete_distribution<int> kind({6, 2, 1, 1, 1, 3, 3});
+        QStringList steps;
+        while (steps.size() < count) {
+            switch (kind(random)) {
+            case 0:
+                steps << QString("type %1").arg(digit());
+                break;
+            case 1:
+                steps << "key Backspace";
+                break;
+            case 2:
+                steps << "key Home";
+                break;
+            case 3:
+                steps << "key End";
+                break;
+            case 4: {
+                QString pasted;
+                const int length = std::uniform_int_distribution(1, 3)(random);
+                for (int i = 0; i < length; ++i)
+                    pasted += digit();
+                steps << "paste " + pasted;
+                break;
+            }
+            case 5:
+                steps << "undo " + oneOf(undoKeys);
+                break;
+            default:
+                steps << "redo " + oneOf(redoKeys);
+                break;
+            }
+        }
+        return steps;
     }
 };
 
