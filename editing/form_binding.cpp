@@ -72,6 +72,7 @@ FormBinding::FormBinding(ConverterWindow &window, Form1 &form) : m_window(window
             edit, [this, field](const EditCapture::Change &change) { Changed(field, change); });
         parts.history = std::make_unique<FieldHistory>(
             edit, [this, field](const FieldState &state) { Restore(field, state); });
+        parts.menu = std::make_unique<FieldMenu>(edit, *parts.history);
         connect(&edit, &QLineEdit::returnPressed, this, [this, field] { Enter(field); });
         edit.installEventFilter(this);
     }

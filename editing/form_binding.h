@@ -1,8 +1,10 @@
-// editing/: the user's edits on their way to the form, each field's undo history.
+// editing/: the user's edits on their way to the form, each field's undo history and
+// context menu.
 #pragma once
 
 #include "editing/edit_capture.h"
 #include "editing/field_history.h"
+#include "editing/field_menu.h"
 #include "form/field.h"
 
 #include <QObject>
@@ -18,11 +20,11 @@ class QLineEdit;
 
 // Carries what the user does in the window to the form. Each field has its edit
 // capture, which hands over every change of its text that the program did not make,
-// as the edit it was; its history, whose actions undo and redo; and its returnPressed,
-// which is Enter. The binding is the one event filter on the fields, and eventFilter
-// says which of them sees which event, in what order. The program's own writes reach
-// the widgets with their signals blocked, so a change that arrives here is never the
-// form's echo.
+// as the edit it was; its history, whose actions undo and redo; its context menu,
+// which shows those actions; and its returnPressed, which is Enter. The binding is the
+// one event filter on the fields, and eventFilter says which of them sees which event,
+// in what order. The program's own writes reach the widgets with their signals
+// blocked, so a change that arrives here is never the form's echo.
 //
 // One edit at a time: an edit that arrives while the form is busy with another, or
 // with a conversion (a prompt is open, say), waits, and is applied and checked once
@@ -80,6 +82,7 @@ private:
     struct PerField {
         std::unique_ptr<EditCapture> capture;
         std::unique_ptr<FieldHistory> history;
+        std::unique_ptr<FieldMenu> menu; // shows the history's actions: goes before it
     };
     // Marks the form busy for as long as it lives.
     class BusyScope;
