@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -36,19 +37,6 @@ FieldEdit EditOf(const QString &shown, const EditCapture::Change &change)
 }
 
 } // namespace
-
-class FormBinding::BusyScope {
-public:
-    explicit BusyScope(FormBinding &binding) : m_binding(binding) { ++m_binding.m_busy; }
-    ~BusyScope() { --m_binding.m_busy; }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
-    BusyScope(BusyScope &&) = delete;
-    BusyScope &operator=(BusyScope &&) = delete;
-
-private:
-    FormBinding &m_binding;
-};
 
 FormBinding::FormBinding(ConverterWindow &window, Form1 &form) : m_window(window), m_form(form)
 {
@@ -145,7 +133,7 @@ void FormBinding::Changed(FieldId field, const EditCapture::Change &change)
         }
     }
     m_queue.push_back({field, made, after, change.selection, change.grouping, change.opening});
-    if (m_busy > 0)
+    if (m_busy)
         return;
     if (byTool)
         m_later.start();
@@ -155,7 +143,7 @@ void FormBinding::Changed(FieldId field, const EditCapture::Change &change)
 
 void FormBinding::Drain()
 {
-    while (m_busy == 0 && !m_queue.empty()) {
+    while (!m_busy && !m_queue.empty()) {
         const Pending next = std::move(m_queue.front());
         m_queue.pop_front();
         Apply(next);
@@ -164,7 +152,7 @@ void FormBinding::Drain()
 
 void FormBinding::Apply(const Pending &pending)
 {
-    const BusyScope busy(*this);
+    const QScopedValueRollback busy(m_busy, true);
     const FieldId field = pending.field;
     QLineEdit &edit = Widget(field);
     const FieldState before{ToQString(m_form.FieldOf(field).text), pending.selection};
@@ -193,7 +181,7 @@ void FormBinding::Apply(const Pending &pending)
 void FormBinding::Restore(FieldId field, const FieldState &state)
 {
     {
-        const BusyScope busy(*this);
+        const QScopedValueRollback busy(m_busy, true);
         QLineEdit &edit = Widget(field);
         if (edit.text() != state.text) {
             const QSignalBlocker blocker(&edit);
@@ -215,7 +203,7 @@ void FormBinding::Enter(FieldId field)
 {
     Drain();
     {
-        const BusyScope busy(*this);
+        const QScopedValueRollback busy(m_busy, true);
         m_form.Focus(field);
         m_form.KeyPress(kEnter);
     }

@@ -84,8 +84,6 @@ private:
         std::unique_ptr<FieldHistory> history;
         std::unique_ptr<FieldMenu> menu; // shows the history's actions: goes before it
     };
-    // Marks the form busy for as long as it lives.
-    class BusyScope;
 
     static std::size_t Index(FieldId field) { return static_cast<std::size_t>(field); }
     QLineEdit &Widget(FieldId field) const;
@@ -100,5 +98,7 @@ private:
     std::array<PerField, 3> m_fields;
     std::deque<Pending> m_queue;
     QTimer m_later; // applies the waiting edits from the event loop
-    int m_busy = 0;
+    // The form is busy with an edit, an undo or a redo, or a conversion: set for as long
+    // as one runs (QScopedValueRollback), and the edits that arrive meanwhile wait.
+    bool m_busy = false;
 };
