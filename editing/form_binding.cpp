@@ -2,6 +2,7 @@
 
 #include "form/form.h"
 #include "window/converter_window.h"
+#include "window/text_conversions.h"
 
 #include <QApplication>
 #include <QLineEdit>
