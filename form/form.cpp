@@ -28,11 +28,6 @@ Field &Form1::MutableField(FieldId field)
     return FieldIn(*this, field);
 }
 
-bool Form1::Enabled(TimerId timer) const
-{
-    return TimerIn(*this, timer).enabled;
-}
-
 namespace {
 
 // The prompt that a field's check shows for a character outside its notation.
@@ -172,13 +167,6 @@ bool Form1::Edit(FieldId field, const FieldEdit &edit)
     }
     RaiseEdited(field);
     return true;
-}
-
-bool Form1::Edit(FieldId field, const Text &proposed)
-{
-    if (proposed == FieldOf(field).text)
-        return false;
-    return Edit(field, InferredEdit(FieldOf(field).text, proposed));
 }
 
 void Form1::Restore(FieldId field, const Text &text)
