@@ -44,11 +44,11 @@ std::u32string_view PromptOf(FieldId field)
     return kBinaryPrompt;
 }
 
-// Whether the last character of `text` is partly new: `text` is `old` with the code
-// points from `head` up to `tail` replaced by the inserted ones, which now lie from
-// `head` up to `inserted`. The last character is whole when it lies within the
-// insertion, or is the last character of `old` as it was, or lies before the edit
-// (whose boundaries what follows never moves).
+// Whether the last character of `text` is partly new: `text` is `old` with a run of
+// code points from the offset `head` on replaced by the inserted ones, which now lie in
+// `text` from `head` up to the offset `inserted`. The last character is whole when it
+// lies within the insertion, or is the last character of `old` as it was, or lies
+// before the edit (whose boundaries what follows never moves).
 bool LastCharacterPartlyNew(const Text &old, const Text &text, std::size_t head,
                             std::size_t inserted)
 {
