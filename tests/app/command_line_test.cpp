@@ -427,6 +427,10 @@ constexpr std::array kCommandLine = {
     Refusal{"platform_nosuch", 1, "", "-platform asks for \"nosuch\"", "", "-platform nosuch"},
     Refusal{"display_argument_no_server_DISPLAY_unset", 1, "", "\":{free}\" (-display)", "",
             "-display :{free}"},
+    // Qt takes the next argument as -title's value, whatever it looks like, and so
+    // does the line: the display is the one -display names, and no window system is.
+    Refusal{"title_whose_value_looks_like_platform", 1, "", "\":{free}\" (-display)", "",
+            "-title -platform -display :{free}"},
     // -display=VALUE, a spelling that Qt would pass over
     Refusal{"display_argument_with_equals", 2, "", "Qt takes the value of -display", "",
             "-display=:{free}"},
