@@ -318,7 +318,7 @@ TEST(FieldEdit, AWholeTextSetIsTheSimplestEditThatExplainsIt)
         Bench bench;
         bench.Set(Text1, c.before);
         ASSERT_EQ(bench.Utf8Of(Text1), c.before);
-        bench.Set(Text1, c.proposed);
+        bench.form.Edit(Text1, edit); // as the binding applies a tool's whole-text set
         EXPECT_EQ(bench.Utf8Of(Text1), c.text);
     }
 }
