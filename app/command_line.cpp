@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 
@@ -133,11 +134,19 @@ QString HelpText(const QCommandLineParser &parser)
     return help + line + '\n';
 }
 
-// Qt takes the value of its options from the next argument; only -style and
-// -stylesheet take it after '=' as well. Qt passes over another option so written,
-// and would open the window as if it had not been given. Gives the first such one.
-std::optional<QString> QtOptionWithEquals(const QStringList &arguments)
+// Qt's own options as Qt takes them: the value of one is the next argument, whatever
+// it looks like; only -style and -stylesheet take it after '=' as well, and Qt passes
+// over another option so written, and would open the window as if it had not been
+// given. Gives where the values of the last -platform and -display are (either
+// spelling, as Qt reads them), and the first option written with '=' that Qt passes over.
+struct QtArguments {
+    DisplayArguments display;
+    std::optional<QString> withEquals;
+};
+
+QtArguments ReadQtArguments(const QStringList &arguments)
 {
+    QtArguments read;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         QStringView argument = arguments.at(i);
         if (argument == u"--")
@@ -152,20 +161,32 @@ std::optional<QString> QtOptionWithEquals(const QStringList &arguments)
                          [name](const QtOption &o) { return name == QLatin1String(o.name); });
         if (qt == kQtOptions.end() || !qt->value)
             continue;
-        if (equals < 0)
-            ++i; // its value, whatever it looks like
-        else if (name != u"style" && name != u"stylesheet")
-            return arguments.at(i).left(arguments.at(i).indexOf('='));
+        if (equals >= 0) {
+            if (name != u"style" && name != u"stylesheet" && !read.withEquals)
+                read.withEquals = arguments.at(i).left(arguments.at(i).indexOf('='));
+            continue;
+        }
+        if (++i == arguments.size())
+            break;
+        if (name == u"platform")
+            read.display.platform = static_cast<std::size_t>(i);
+        else if (name == u"display")
+            read.display.display = static_cast<std::size_t>(i);
     }
-    return std::nullopt;
+    return read;
+}
+
+CommandLine Answered(int status)
+{
+    return {status, {}};
 }
 
 } // namespace
 
-std::optional<int> AnswerWithoutWindow(int argc, char **argv)
+CommandLine ReadCommandLine(int argc, char **argv)
 {
     if (argc <= 1)
-        return std::nullopt; // no options: the window, at no cost to its start
+        return {}; // no options: the window, at no cost to its start
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]); // NOLINT: argv has argc entries
@@ -206,14 +227,14 @@ std::optional<int> AnswerWithoutWindow(int argc, char **argv)
     }
 
     if (!parser.parse(arguments))
-        return Refuse(parser.errorText());
+        return Answered(Refuse(parser.errorText()));
     if (!parser.positionalArguments().isEmpty())
-        return Refuse(
-            QString("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        return Answered(
+            Refuse(QString("unexpected argument '%1'").arg(parser.positionalArguments().first())));
     if (parser.isSet(help))
-        return PrintAnswer(HelpText(parser));
+        return Answered(PrintAnswer(HelpText(parser)));
     if (parser.isSet(version))
-        return PrintAnswer(QString("%1 %2\n").arg(kProgram, CONVERTER_VERSION));
+        return Answered(PrintAnswer(QString("%1 %2\n").arg(kProgram, CONVERTER_VERSION)));
 
     const Conversion *asked = nullptr;
     qsizetype values = 0;
@@ -223,12 +244,14 @@ std::optional<int> AnswerWithoutWindow(int argc, char **argv)
         asked = count > 0 ? &conversion : asked;
     }
     if (values > 1)
-        return Refuse("only one of --decimal, --hexadecimal and --binary, and only once");
+        return Answered(Refuse("only one of --decimal, --hexadecimal and --binary, and only once"));
     if (!asked) {
-        if (const std::optional<QString> option = QtOptionWithEquals(arguments))
-            return Refuse(QString("Qt takes the value of %1 as the next argument, not after '='")
-                              .arg(*option));
-        return std::nullopt;
+        const QtArguments qt = ReadQtArguments(arguments);
+        if (qt.withEquals)
+            return Answered(
+                Refuse(QString("Qt takes the value of %1 as the next argument, not after '='")
+                           .arg(*qt.withEquals)));
+        return {std::nullopt, {qt.display}};
     }
     LeaveTerminationSignalsToDefault();
     const QList<uint> codes = parser.value(asked->option).toUcs4();
@@ -236,5 +259,5 @@ std::optional<int> AnswerWithoutWindow(int argc, char **argv)
     StdioBuffer errBuffer(stderr);
     std::ostream out(&outBuffer);
     std::ostream err(&errBuffer);
-    return ConvertInTerminal(asked->field, Text(codes.begin(), codes.end()), out, err);
+    return Answered(ConvertInTerminal(asked->field, Text(codes.begin(), codes.end()), out, err));
 }

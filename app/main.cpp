@@ -8,11 +8,12 @@
 int main(int argc, char *argv[])
 {
     EndOnTerminationSignals();
-    if (const std::optional<int> status = AnswerWithoutWindow(argc, argv))
-        return *status;
+    const CommandLine read = ReadCommandLine(argc, argv);
+    if (read.answered)
+        return *read.answered;
     // The desktop entry's id, by which a Wayland compositor finds the icon.
     QGuiApplication::setDesktopFileName("com.example.OxbrinConverter");
-    ExitCleanlyWithoutDisplay(argc, argv);
+    ExitCleanlyWithoutDisplay(argc, argv, read.window.display);
     QApplication app(argc, argv);
     DisplayOpened();
     Converter converter;

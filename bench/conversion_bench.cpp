@@ -36,13 +36,12 @@ void Convert(benchmark::State &state, FieldId field, int base)
     const FieldId other = field == FieldId::Text1 ? FieldId::Text2 : FieldId::Text1;
     form.Focus(field);
     for (auto _ : state) {
-        form.Edit(field, typed);
+        form.Edit(field, FieldEdit{0, 0, typed}); // pasted into the empty field
         form.KeyPress(13);
         benchmark::DoNotOptimize(form.FieldOf(other).text.data());
         // Empty the written fields so that every round writes them afresh.
-        form.Edit(FieldId::Text1, Text());
-        form.Edit(FieldId::Text2, Text());
-        form.Edit(FieldId::Text3, Text());
+        for (const FieldId written : {FieldId::Text1, FieldId::Text2, FieldId::Text3})
+            form.Edit(written, FieldEdit{0, TextLength(form.FieldOf(written).text), {}});
     }
 }
 

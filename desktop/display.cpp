@@ -37,35 +37,24 @@ std::string Environment(const char *name)
 
 std::optional<DisplayRequest> displayRequest; // set on the main thread before Qt starts
 
-// What was asked for, and where in the arguments the platform's value is, if there.
-struct ReadArguments {
-    DisplayRequest request;
-    std::optional<std::size_t> platformValue;
-};
-
-// Where Qt takes them from: an argument, in either spelling (-platform, --platform),
-// is followed by its value, and the last one counts; else the environment.
-ReadArguments ReadRequest(int argc, char **argv)
+// What the arguments name, where they name it, and otherwise the environment.
+DisplayRequest ReadRequest(int argc, char **argv, const DisplayArguments &given)
 {
-    ReadArguments read{
-        {Environment("QT_QPA_PLATFORM"), "QT_QPA_PLATFORM", Environment("DISPLAY"), "DISPLAY"},
-        std::nullopt};
-    DisplayRequest &request = read.request;
+    DisplayRequest request{Environment("QT_QPA_PLATFORM"), "QT_QPA_PLATFORM",
+                           Environment("DISPLAY"), "DISPLAY"};
     const std::span<char *> arguments(argv, argv ? static_cast<std::size_t>(argc) : 0);
-    for (std::size_t i = 1; i + 1 < arguments.size(); ++i) {
-        std::string_view argument = arguments[i] ? arguments[i] : "";
-        if (argument.starts_with("--"))
-            argument.remove_prefix(1);
-        if (argument == "-platform") {
-            read.platformValue = ++i;
-            request.platform = arguments[i];
-            request.platformSource = "-platform";
-        } else if (argument == "-display") {
-            request.display = arguments[++i];
-            request.displaySource = "-display";
-        }
+    const auto value = [&arguments](std::optional<std::size_t> at) -> const char * {
+        return at && *at < arguments.size() ? arguments[*at] : nullptr;
+    };
+    if (const char *platform = value(given.platform)) {
+        request.platform = platform;
+        request.platformSource = "-platform";
     }
-    return read;
+    if (const char *display = value(given.display)) {
+        request.display = display;
+        request.displaySource = "-display";
+    }
+    return request;
 }
 
 // A value from an argument or the environment as the line shows it: quoted, on one
@@ -260,7 +249,7 @@ void LeaveWaylandOut(char **argv, std::optional<std::size_t> platformValue)
     if (platformsLeft.empty())
         platformsLeft = "xcb";
     if (platformValue)
-        argv[*platformValue] = platformsLeft.data(); // NOLINT: within argc, read above
+        argv[*platformValue] = platformsLeft.data(); // NOLINT: within argc, as read
     else
         ::setenv("QT_QPA_PLATFORM", platformsLeft.c_str(), 1);
 }
@@ -280,14 +269,13 @@ void HoldMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 const DisplayRequest &RequestedDisplay()
 {
     if (!displayRequest)
-        displayRequest = ReadRequest(0, nullptr).request;
+        displayRequest = ReadRequest(0, nullptr, {});
     return *displayRequest;
 }
 
-void ExitCleanlyWithoutDisplay(int argc, char **argv)
+void ExitCleanlyWithoutDisplay(int argc, char **argv, const DisplayArguments &given)
 {
-    const ReadArguments read = ReadRequest(argc, argv);
-    displayRequest = read.request;
+    displayRequest = ReadRequest(argc, argv, given);
     const std::optional<std::string> reason = UnusableRuntimeFolder();
     if (reason && TriesWayland(*displayRequest)) {
         // Wayland with no folder for its socket cannot start, and the Wayland library
@@ -307,7 +295,7 @@ void ExitCleanlyWithoutDisplay(int argc, char **argv)
         }
         // Otherwise Qt is asked for the others alone, which it would come to next; the
         // line, should they fail too, still names what was asked for.
-        LeaveWaylandOut(argv, read.platformValue);
+        LeaveWaylandOut(argv, FromArgument(source) ? given.platform : std::nullopt);
     }
     previousHandler = qInstallMessageHandler(HoldMessage);
 }

@@ -1,7 +1,17 @@
 // desktop/: the window system and the desktop: display, frame, placement, signals.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+
+// Where the arguments handed to Qt have the values of its -platform and -display
+// options, the last of each, as the program's command line read them (app/); none
+// when the option is not given.
+struct DisplayArguments {
+    std::optional<std::size_t> platform;
+    std::optional<std::size_t> display;
+};
 
 // The window system and the display that Qt is asked for, taken from where Qt takes
 // them: its -platform and -display arguments first, then QT_QPA_PLATFORM and DISPLAY.
@@ -24,5 +34,8 @@ const DisplayRequest &RequestedDisplay();
 // line on standard error that says what is wrong and what to try, and exits with
 // status 1. The same goes for a window system that starts with no screen. Once the
 // display is open, the messages held back are passed on as Qt would have printed them.
-void ExitCleanlyWithoutDisplay(int argc, char **argv);
+// `given` says where in the arguments the window system and the display are named;
+// where Wayland cannot start, the platform's value there may be changed before Qt
+// reads it.
+void ExitCleanlyWithoutDisplay(int argc, char **argv, const DisplayArguments &given);
 void DisplayOpened();

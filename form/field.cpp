@@ -63,6 +63,8 @@ FieldEdit InferredEdit(const Text &before, const Text &after)
     // is then the pure insertion or deletion right after the common start, the simplest
     // that explains the change.
     std::size_t suffix = 0;
+    // cppcheck 2.10 takes the loop above to have run to `shorter`, which it need not.
+    // cppcheck-suppress knownConditionTrueFalse
     while (suffix < shorter - prefix && was[oldCount - 1 - suffix] == is[newCount - 1 - suffix])
         ++suffix;
     const std::size_t head = is.Start(prefix);

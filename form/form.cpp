@@ -29,11 +29,6 @@ Field &Form1::MutableField(FieldId field)
     return FieldIn(*this, field);
 }
 
-bool Form1::Enabled(TimerId timer) const
-{
-    return TimerIn(*this, timer).enabled;
-}
-
 namespace {
 
 // The prompt that a field's check shows for a character outside its notation.
@@ -50,11 +45,11 @@ std::u32string_view PromptOf(FieldId field)
     return kBinaryPrompt;
 }
 
-// Whether the last character of `text` is partly new: `text` is `old` with the code
-// points from `head` up to `tail` replaced by the inserted ones, which now lie from
-// `head` up to `inserted`. The last character is whole when it lies within the
-// insertion, or is the last character of `old` as it was, or lies before the edit
-// (whose boundaries what follows never moves).
+// Whether the last character of `text` is partly new: `text` is `old` with a run of
+// code points from the offset `head` on replaced by the inserted ones, which now lie in
+// `text` from `head` up to the offset `inserted`. The last character is whole when it
+// lies within the insertion, or is the last character of `old` as it was, or lies
+// before the edit (whose boundaries what follows never moves).
 bool LastCharacterPartlyNew(const Text &old, const Text &text, std::size_t head,
                             std::size_t inserted)
 {
@@ -154,13 +149,6 @@ bool Form1::Edit(FieldId field, const FieldEdit &edit)
     }
     RaiseEdited(field);
     return true;
-}
-
-bool Form1::Edit(FieldId field, const Text &proposed)
-{
-    if (proposed == FieldOf(field).text)
-        return false;
-    return Edit(field, InferredEdit(FieldOf(field).text, proposed));
 }
 
 void Form1::Restore(FieldId field, const Text &text)

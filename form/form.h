@@ -34,10 +34,6 @@ public:
     // An edit that leaves the text as it was is still an edit, and its change handler
     // runs.
     bool Edit(FieldId field, const FieldEdit &edit);
-    // A change known only by the text it left (text set by an assistive tool): the
-    // edit is inferred from the two texts (InferredEdit). A text equal to the field's
-    // is no change.
-    bool Edit(FieldId field, const Text &proposed);
     // The text that Edit would leave in the field, were it showing `shown`, once the
     // insertion is cut to the room and before the field's check runs: `shown` itself
     // when nothing is left to change.
@@ -53,7 +49,6 @@ public:
     const Field &FieldOf(FieldId field) const;
     FieldId Focused() const { return m_focused; }
     const Text &Label4() const { return m_label4; }
-    bool Enabled(TimerId timer) const;
 
 private:
     struct Timer {

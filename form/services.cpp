@@ -25,22 +25,6 @@ bool IsAsciiDigit(char32_t c)
     return c >= U'0' && c <= U'9';
 }
 
-template <typename Integer>
-Integer RoundTo(double value)
-{
-    const double nearest = std::nearbyint(value);
-    // The upper bound 2^(bits-1) is exact as a double; anything at or above it does
-    // not fit, and neither does a NaN.
-    constexpr double kUpper = -static_cast<double>(std::numeric_limits<Integer>::min());
-    if (std::isnan(nearest))
-        return 0;
-    if (nearest >= kUpper)
-        return std::numeric_limits<Integer>::max();
-    if (nearest < -kUpper)
-        return std::numeric_limits<Integer>::min();
-    return static_cast<Integer>(nearest);
-}
-
 constexpr auto kExactWholes = static_cast<std::uint64_t>(kExactLimit);
 
 struct Reading {
@@ -134,14 +118,19 @@ double PowerOf(double base, double exponent)
     return std::pow(base, exponent);
 }
 
-std::int32_t RoundToLong(double value)
-{
-    return RoundTo<std::int32_t>(value);
-}
-
 std::int64_t RoundToInt64(double value)
 {
-    return RoundTo<std::int64_t>(value);
+    const double nearest = std::nearbyint(value);
+    // The upper bound 2^63 is exact as a double; anything at or above it does not fit,
+    // and neither does a NaN.
+    constexpr double kUpper = -static_cast<double>(std::numeric_limits<std::int64_t>::min());
+    if (std::isnan(nearest))
+        return 0;
+    if (nearest >= kUpper)
+        return std::numeric_limits<std::int64_t>::max();
+    if (nearest < -kUpper)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(nearest);
 }
 
 char32_t CharCode(const Text &text)

@@ -42,10 +42,8 @@ Text RealText(double value);
 Text DigitText(Int16 n);
 double PowerOf(double base, double exponent);
 
-// Nearest integer, halfway values to the even one. Values beyond the 32-bit range
-// give the nearest end of the range rather than undefined behaviour.
-std::int32_t RoundToLong(double value);
-// The same for 64-bit integers, for values of 2^31 and above.
+// Nearest 64-bit integer, halfway values to the even one. Values beyond the range give
+// the nearest end of the range, and NaN gives 0, rather than undefined behaviour.
 std::int64_t RoundToInt64(double value);
 
 // The code of the first character: its whole code point, so that no character beyond

@@ -50,10 +50,12 @@ TEST(Banner, AlternatesEveryFourSecondsWithoutSpinning)
     EXPECT_EQ(bench.recorder.armed[Timer1], milliseconds{4000});
 
     bench.Wait(4.0);
-    EXPECT_FALSE(bench.form.Enabled(Timer1));
-    EXPECT_TRUE(bench.form.Enabled(Timer2));
     EXPECT_FALSE(bench.recorder.armed[Timer1]);
     EXPECT_EQ(bench.recorder.armed[Timer2], milliseconds{1});
+    // Timer1 is disabled: a tick of it that was already on its way changes nothing.
+    bench.form.TimerFired(Timer1);
+    EXPECT_EQ(bench.Banner(), kGreetingText);
+    EXPECT_FALSE(bench.recorder.armed[Timer1]);
 
     bench.Wait(0.001);
     EXPECT_EQ(bench.Banner(), kContact);
@@ -70,10 +72,9 @@ TEST(Banner, AnEarlyWakeWaitsOutTheRestOfTheHold)
     bench.recorder.now += 2.5; // a timer that fires early, as coarse timers may
     bench.form.TimerFired(Timer1);
     EXPECT_EQ(bench.Banner(), kGreetingText);
-    EXPECT_TRUE(bench.form.Enabled(Timer1));
     EXPECT_EQ(bench.recorder.armed[Timer1], milliseconds{1500});
     bench.Wait(1.5);
-    EXPECT_TRUE(bench.form.Enabled(Timer2));
+    EXPECT_EQ(bench.recorder.armed[Timer2], milliseconds{1});
 }
 
 TEST(Banner, FieldsAnswerDuringAHold)
@@ -85,7 +86,7 @@ TEST(Banner, FieldsAnswerDuringAHold)
     bench.Enter(FieldId::Text1);
     EXPECT_EQ(bench.Utf8Of(FieldId::Text2), "FF");
     bench.Wait(4.0);
-    EXPECT_TRUE(bench.form.Enabled(Timer2));
+    EXPECT_TRUE(bench.recorder.armed[Timer2]);
 }
 
 // The holds last four seconds whatever the uptime when they begin: the clock's reading

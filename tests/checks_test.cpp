@@ -14,12 +14,15 @@ const std::string kHexadecimal =
     "Please enter 0,1,2,3,4,5,6,7,8,9 or A,B,C,D,E,F !!! Nothing else is allowed !!";
 const std::string kBinary = "Please enter only 0 or 1 !!";
 
-// One user action on a field: typing keys at the end, or an edit that leaves the
-// field with a given text (a paste, a deletion, an insertion inside the text).
+// One user action on a field: typing keys at the end, the whole text selected and
+// pasted over (or deleted, with no text), the characters from `from` up to `to`
+// replaced by the text (an insertion inside the text, a deletion), or Enter.
 struct Action {
-    enum Kind { Type, Set, Enter } kind;
+    enum Kind { Type, Set, Replace, Enter } kind;
     FieldId field;
     std::string text;
+    int from = 0;
+    int to = 0;
 };
 
 struct Case {
@@ -37,7 +40,7 @@ TEST(LastCharacterChecks, TypedSequences)
     const Case cases[] = {
         {"1 2 a into Text1", {{Action::Type, Text1, "12a"}}, {kDecimal}, "12", "", ""},
         {"ab pasted into Text1", {{Action::Set, Text1, "ab"}}, {kDecimal, kDecimal}, "", "", ""},
-        {"x typed inside 12", {{Action::Type, Text1, "12"}, {Action::Set, Text1, "1x2"}}, {}, "1x2", "", ""},
+        {"x typed inside 12", {{Action::Type, Text1, "12"}, {Action::Replace, Text1, "x", 1, 1}}, {}, "1x2", "", ""},
         {"lower-case a to f", {{Action::Type, Text2, "abcdef"}}, {}, "", "abcdef", ""},
         {"upper-case A to F", {{Action::Type, Text2, "ABCDEF09"}}, {}, "", "ABCDEF09", ""},
         {"G into Text2", {{Action::Type, Text2, "1G"}}, {kHexadecimal}, "", "1", ""},
@@ -48,10 +51,10 @@ TEST(LastCharacterChecks, TypedSequences)
         {"incalculable written by the program", {{Action::Set, Text3, "101"}, {Action::Enter, Text3, ""}}, {}, "5", "incalculable !", "101"},
         {"Text1 edited under incalculable", {{Action::Set, Text3, "101"}, {Action::Enter, Text3, ""}, {Action::Type, Text1, "3"}}, {}, "53", "incalculable !", "101"},
         {"Text3 emptied under incalculable", {{Action::Set, Text3, "101"}, {Action::Enter, Text3, ""}, {Action::Set, Text3, ""}}, {}, "5", "incalculable !", ""},
-        {"Text2 edited from incalculable", {{Action::Set, Text3, "101"}, {Action::Enter, Text3, ""}, {Action::Set, Text2, "incalculable "}}, {kHexadecimal}, "5", "incalculable", "101"},
-        {"an emoji is one rejected character", {{Action::Type, Text1, "4"}, {Action::Set, Text1, "4😀"}}, {kDecimal}, "4", "", ""},
+        {"Text2 edited from incalculable", {{Action::Set, Text3, "101"}, {Action::Enter, Text3, ""}, {Action::Replace, Text2, "", 13, 14}}, {kHexadecimal}, "5", "incalculable", "101"},
+        {"an emoji is one rejected character", {{Action::Type, Text1, "4"}, {Action::Replace, Text1, "😀", 1, 1}}, {kDecimal}, "4", "", ""},
         {"a decomposed é pasted after 1 into Text2", {{Action::Set, Text2, "1e\u0301"}}, {kHexadecimal}, "", "1", ""},
-        {"a digit with a combining mark into Text1", {{Action::Type, Text1, "5"}, {Action::Set, Text1, "51\u0301"}}, {kDecimal}, "5", "", ""},
+        {"a digit with a combining mark into Text1", {{Action::Type, Text1, "5"}, {Action::Replace, Text1, "1\u0301", 1, 1}}, {kDecimal}, "5", "", ""},
         {"a flag and CR LF into Text3", {{Action::Set, Text3, "1\U0001F1EB\U0001F1F7\r\n"}}, {kBinary, kBinary}, "", "", "1"},
         {"a digit with a mark inside Text3 weighs 0", {{Action::Set, Text3, "11\u03011"}, {Action::Enter, Text3, ""}}, {}, "5", "incalculable !", "11\u03011"},
         {"a decomposed é inside Text2 is one bad digit", {{Action::Set, Text2, "Ae\u03011"}, {Action::Enter, Text2, ""}}, {kHexadecimal}, "2561", "", ""},
@@ -67,6 +70,9 @@ TEST(LastCharacterChecks, TypedSequences)
                 break;
             case Action::Set:
                 bench.Set(action.field, action.text);
+                break;
+            case Action::Replace:
+                bench.Replace(action.field, action.from, action.to, action.text);
                 break;
             case Action::Enter:
                 bench.Enter(action.field);

@@ -152,9 +152,8 @@ void TypeOverAllButTheLast(Bench &bench, FieldId field, char key)
 {
     const std::size_t length = bench.Utf8Of(field).size();
     for (std::size_t at = 0; at + 1 < length; ++at) {
-        std::string text = bench.Utf8Of(field);
-        text[at] = key;
-        bench.Set(field, text);
+        const int from = static_cast<int>(at);
+        bench.Replace(field, from, from + 1, std::string(1, key));
     }
 }
 
@@ -227,7 +226,7 @@ TEST(Conversions, FourteenHexadecimalDigitsThatTheProgramWroteTypedOver)
     EXPECT_EQ(bench.Utf8Of(Text3), Padded(InBase(kTwoTo53 - 1, 2), 56));
     EXPECT_TRUE(bench.recorder.prompts.empty());
 
-    bench.Set(Text2, "FFFFFFFFFFFFFF"); // F typed over the 1
+    bench.Replace(Text2, 0, 1, "F"); // F typed over the 1
     bench.Enter(Text2);
     EXPECT_EQ(bench.Utf8Of(Text1), "");
     EXPECT_EQ(bench.Utf8Of(Text3), std::string(56, '1'));

@@ -14,11 +14,11 @@ using enum FieldId;
 // as a user does to a text that the program wrote longer than the field's limit.
 void TypeOver(Bench &bench, FieldId field, const std::string &target)
 {
+    ASSERT_EQ(bench.Utf8Of(field).size(), target.size());
     for (std::size_t at = 0; at < target.size(); ++at) {
-        std::string text = bench.Utf8Of(field);
-        ASSERT_EQ(text.size(), target.size());
-        text[at] = target[at];
-        bench.Set(field, text);
+        const int from = static_cast<int>(at);
+        bench.Replace(field, from, from + 1, target.substr(at, 1));
+        ASSERT_EQ(bench.Utf8Of(field).size(), target.size());
     }
 }
 
@@ -112,8 +112,8 @@ TEST(DecimalEntry, ConvertsAFifteenDigitValueThatTheProgramWrote)
     bench.Set(Text2, "FFFFFFFFFFFF");
     bench.Enter(Text2);
     ASSERT_EQ(bench.Utf8Of(Text1), "281474976710655");
-    bench.form.Edit(Text3, U"");
-    bench.form.Edit(Text2, U"");
+    bench.Set(Text3, "");
+    bench.Set(Text2, "");
     bench.Enter(Text1);
     EXPECT_EQ(bench.Utf8Of(Text3), std::string(48, '1'));
     EXPECT_EQ(bench.Utf8Of(Text2), "FFFFFFFFFFFF");

@@ -31,9 +31,11 @@ TEST(Form, StartsEmptyWithTheDecimalFieldFocused)
         EXPECT_EQ(bench.form.FieldOf(field).userLimit, limit);
         EXPECT_EQ(bench.form.FieldOf(field).tabIndex, tab);
     }
-    EXPECT_TRUE(bench.form.Enabled(TimerId::Timer1));
-    EXPECT_FALSE(bench.form.Enabled(TimerId::Timer2));
     EXPECT_EQ(Utf8(bench.form.Label4()), "Email at : valtry@example.com");
+    // Timer1 is the one enabled: started, the form arms it alone.
+    bench.form.Start();
+    EXPECT_TRUE(bench.recorder.armed[TimerId::Timer1]);
+    EXPECT_FALSE(bench.recorder.armed[TimerId::Timer2]);
 }
 
 TEST(FieldLimit, TypingStopsAtTheLimit)
@@ -49,7 +51,7 @@ TEST(FieldLimit, APasteIsCutToTheRoomLeft)
 {
     Bench bench;
     bench.Set(Text1, "12");
-    bench.Set(Text1, "1" + std::string(10000, '7') + "2");
+    bench.Replace(Text1, 1, 1, std::string(10000, '7')); // pasted between the two digits
     EXPECT_EQ(bench.Utf8Of(Text1), "1777777772");
     EXPECT_EQ(bench.recorder.lastCaret, 9); // after the part of the paste that fitted
     // Selecting everything and pasting over it leaves the whole limit as room.
@@ -316,7 +318,7 @@ TEST(FieldEdit, AWholeTextSetIsTheSimplestEditThatExplainsIt)
         Bench bench;
         bench.Set(Text1, c.before);
         ASSERT_EQ(bench.Utf8Of(Text1), c.before);
-        bench.Set(Text1, c.proposed);
+        bench.form.Edit(Text1, edit); // as the binding applies a tool's whole-text set
         EXPECT_EQ(bench.Utf8Of(Text1), c.text);
     }
 }

@@ -181,7 +181,9 @@ bool InNotation(FieldId field, const std::string &character)
 // Digits typed into a field, then a text pasted at the end. The expected prompts and text
 // in each row are checked again against ICU: the field keeps the first characters of
 // what the user proposed up to its limit, then takes off, one prompt each, the
-// characters at the end that are not single code points of its notation.
+// characters at the end that are not single code points of its notation. A paste that
+// begins with a mark joined to the last typed character would change that character:
+// it is refused whole, with one prompt, and the field keeps what was typed.
 TEST(Characters, EachFieldTakesAndRejectsWholeCharacters)
 {
     const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
@@ -203,7 +205,7 @@ TEST(Characters, EachFieldTakesAndRejectsWholeCharacters)
         {"decomposed e acute after 1", Text1, "1", "e\u0301", 1, "1"},
         {"decomposed e acute after 1", Text2, "1", "e\u0301", 1, "1"},
         {"decomposed e acute after 1", Text3, "1", "e\u0301", 1, "1"},
-        {"a combining acute on a typed e", Text2, "e", "\u0301", 1, ""},
+        {"a combining acute on a typed e", Text2, "e", "\u0301", 1, "e"},
         {"1 with a combining acute", Text1, "", "1\u0301", 1, ""},
         {"0 with a combining diaeresis", Text3, "1", "0\u0308", 1, "1"},
         {"keycap one", Text1, "", "1\uFE0F\u20E3", 1, ""},
@@ -217,7 +219,7 @@ TEST(Characters, EachFieldTakesAndRejectsWholeCharacters)
         {"a Hangul syllable from jamo", Text2, "B", "\u1100\u1161\u11A8", 1, "B"},
         {"a prepended mark before a digit", Text1, "3", "\u06001", 1, "3"},
         {"an accented letter inside stays", Text1, "1", "e\u03012", 0, "1e\u03012"},
-        {"a combining acute on the tenth digit", Text1, "1234567890", "\u0301", 1, "123456789"},
+        {"a combining acute on the tenth digit", Text1, "1234567890", "\u0301", 1, "1234567890"},
         {"10 digits and an accent, limit 10", Text1, "", "12345678e\u030190", 0,
          "12345678e\u03019"},
         {"families between hexadecimal digits, limit 12", Text2, "", "A" + families + "BC", 0,
@@ -231,11 +233,17 @@ TEST(Characters, EachFieldTakesAndRejectsWholeCharacters)
         Bench bench;
         bench.Type(c.field, c.typed);
         ASSERT_TRUE(bench.recorder.prompts.empty());
-        bench.Set(c.field, c.typed + c.pasted);
+        const int end = TextLength(bench.TextOf(c.field));
+        bench.Replace(c.field, end, end, c.pasted); // pasted at the end
         EXPECT_EQ(bench.recorder.prompts.size(), c.prompts);
         EXPECT_EQ(bench.Utf8Of(c.field), c.text);
 
         const std::vector<std::string> characters = IcuCharacters(c.typed + c.pasted);
+        if (characters.size() < IcuCharacters(c.typed).size() + IcuCharacters(c.pasted).size()) {
+            EXPECT_EQ(c.prompts, 1U);
+            EXPECT_EQ(c.text, c.typed);
+            continue;
+        }
         const auto limit = static_cast<std::size_t>(bench.form.FieldOf(c.field).userLimit);
         std::size_t kept = std::min(limit, characters.size());
         std::size_t rejected = 0;

@@ -29,7 +29,7 @@ std::vector<std::uint64_t> Values(std::uint64_t largest)
 
 void TypeAndEnter(Bench &bench, FieldId field, const std::string &keys)
 {
-    bench.form.Edit(field, U""); // the user clears the field first
+    bench.Set(field, ""); // the user clears the field first
     bench.Type(field, keys);
     bench.Enter(field);
 }

@@ -1,5 +1,7 @@
 #include "tests/recorder.h"
 
+#include "form/graphemes.h"
+
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -120,16 +122,24 @@ void Recorder::Arm(TimerId timer, std::optional<std::chrono::milliseconds> after
 void Bench::Type(FieldId field, const std::string &keys)
 {
     form.Focus(field);
-    for (const char32_t key : FromUtf8(keys)) {
-        form.KeyPress(key);
-        form.Edit(field, TextOf(field) + key);
+    const Text typed = FromUtf8(keys);
+    const Characters characters(typed);
+    for (std::size_t i = 0; i < characters.Count(); ++i) {
+        form.KeyPress(characters[i].front());
+        const int end = TextLength(TextOf(field));
+        form.Edit(field, FieldEdit{end, end, Text(characters[i])});
     }
+}
+
+bool Bench::Replace(FieldId field, int from, int to, const std::string &text)
+{
+    form.Focus(field);
+    return form.Edit(field, FieldEdit{from, to, FromUtf8(text)});
 }
 
 void Bench::Set(FieldId field, const std::string &text)
 {
-    form.Focus(field);
-    form.Edit(field, FromUtf8(text));
+    Replace(field, 0, TextLength(TextOf(field)), text);
 }
 
 void Bench::Enter(FieldId field)

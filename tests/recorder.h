@@ -53,9 +53,14 @@ struct Bench {
 
     const Text &TextOf(FieldId field) const { return form.FieldOf(field).text; }
     std::string Utf8Of(FieldId field) const { return Utf8(TextOf(field)); }
-    // Types each character at the end of the field, as key presses followed by edits.
+    // Types each character at the end of the field, as the window and the terminal do:
+    // its key press, then the edit that inserts it at the caret.
     void Type(FieldId field, const std::string &keys);
-    // Replaces the field's text by a user's edit (pasting, deleting, selecting over).
+    // Selects the characters from `from` up to `to` and pastes the text over them, one
+    // edit as the window makes it: typing at the caret when none is selected, deleting
+    // them when the text is empty. Gives whether the field took it.
+    bool Replace(FieldId field, int from, int to, const std::string &text);
+    // The same over the field's whole text.
     void Set(FieldId field, const std::string &text);
     void Enter(FieldId field);
 };

@@ -141,17 +141,16 @@ TEST(PowerOf, IsExactForTheBasesInUse)
     }
 }
 
-TEST(RoundToLong, RoundsHalfwayToEvenAndHoldsItsRange)
+TEST(RoundToInt64, RoundsHalfwayToEvenAndHoldsItsRange)
 {
-    EXPECT_EQ(RoundToLong(2.5), 2);
-    EXPECT_EQ(RoundToLong(3.5), 4);
-    EXPECT_EQ(RoundToLong(15.6), 16);
-    EXPECT_EQ(RoundToLong(-0.4), 0);
-    EXPECT_EQ(RoundToLong(2147483647.0), 2147483647);
-    EXPECT_EQ(RoundToLong(1e12), std::numeric_limits<std::int32_t>::max());
-    EXPECT_EQ(RoundToLong(-1e12), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(RoundToInt64(2.5), 2);
+    EXPECT_EQ(RoundToInt64(3.5), 4);
+    EXPECT_EQ(RoundToInt64(15.6), 16);
+    EXPECT_EQ(RoundToInt64(-0.4), 0);
+    EXPECT_EQ(RoundToInt64(2147483648.0), 2147483648);
     EXPECT_EQ(RoundToInt64(9999999999.0), 9999999999);
     EXPECT_EQ(RoundToInt64(1e30), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(RoundToInt64(-1e30), std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(RoundToInt64(std::nan("")), 0);
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "accessibility/announcer.h"
-#include "form/form_view.h"
+#include "form/field.h"
 #include "window/text_conversions.h"
 
 #include <QWidget>
@@ -15,7 +15,7 @@ class QStyle;
 
 // The converter's window: the form's fields, labels and lines in black and green. It
 // shows what the form writes; FormBinding carries what the user does back to the form.
-class ConverterWindow final : public QWidget, public FormView {
+class ConverterWindow final : public QWidget {
 public:
     ConverterWindow();
 
@@ -24,8 +24,10 @@ public:
 
     QLineEdit *FieldWidget(FieldId field) const { return m_fields.at(Index(field)); }
 
-    void ShowText(FieldId field, const Text &text, int caret) override;
-    void ShowBanner(const Text &text) override;
+    // The form's texts, as its view (editing/window_view) hands them over: the caret
+    // counts characters from the start of the text.
+    void ShowText(FieldId field, const Text &text, int caret);
+    void ShowBanner(const Text &text);
     // Once Enter in the field has run its conversion: a sighted user sees the results at
     // once, a blind one hears them.
     void AnnounceResults(FieldId enteredIn);

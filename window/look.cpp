@@ -29,7 +29,10 @@ struct RoleColours {
     QRgb active, inactive, disabled;
 };
 
-// Fusion's light colours, as Qt 6 has them with no desktop theme.
+// Fusion's light colours, as Qt 6 has them with no desktop theme: Fusion's own
+// standardPalette() on Qt 6.4. They are copied because from Qt 6.5 on that palette
+// follows the desktop's colour scheme, and under a dark one it is Fusion's dark one
+// (a dark grey window, light text), which would turn the window's fields dark.
 // clang-format off
 constexpr std::array<RoleColours, 21> kFusionLight{{
     {QPalette::WindowText, 0xff000000, 0xff000000, 0xffbebebe},

@@ -427,6 +427,10 @@ constexpr std::array kCommandLine = {
     Refusal{"platform_nosuch", 1, "", "-platform asks for \"nosuch\"", "", "-platform nosuch"},
     Refusal{"display_argument_no_server_DISPLAY_unset", 1, "", "\":{free}\" (-display)", "",
             "-display :{free}"},
+    // Qt takes the next argument as -title's value, whatever it looks like, and so
+    // does the line: the display is the one -display names, and no window system is.
+    Refusal{"title_whose_value_looks_like_platform", 1, "", "\":{free}\" (-display)", "",
+            "-title -platform -display :{free}"},
     // -display=VALUE, a spelling that Qt would pass over
     Refusal{"display_argument_with_equals", 2, "", "Qt takes the value of -display", "",
             "-display=:{free}"},
@@ -772,12 +776,13 @@ INSTANTIATE_TEST_SUITE_P(Termination, SignalTest, testing::ValuesIn(kSignals), R
 // ---- The manual page ----------------------------------------------------------------------
 
 // The option names in a text: words that start with - or -- after a space, a comma, a
-// bracket or the line's start.
+// bracket or the line's start, hyphens and digits within them included
+// (--banner-seconds, not --banner).
 std::set<std::string> OptionNames(const std::string &text)
 {
     std::set<std::string> names;
     std::istringstream lines(text);
-    const std::regex option(R"((^|[ ,\[])(--?[a-z]+))");
+    const std::regex option(R"((^|[ ,\[])(--?[a-z][a-z0-9]*(-[a-z0-9]+)*))");
     for (std::string line; std::getline(lines, line);) {
         for (auto it = std::sregex_iterator(line.begin(), line.end(), option);
              it != std::sregex_iterator(); ++it)
@@ -811,6 +816,23 @@ std::vector<std::string> ManualOptions()
     return lines;
 }
 
+TEST(Manual, OptionNamesAreReadWhole)
+{
+    const struct {
+        const char *text;
+        std::set<std::string> names;
+    } rows[] = {
+        {"  -d, --decimal <TEXT>  Types TEXT", {"-d", "--decimal"}},
+        {"  --banner-seconds <N>  Holds", {"--banner-seconds"}},
+        {"as in --decimal=255; -qwindowgeometry GEOMETRY", {"--decimal", "-qwindowgeometry"}},
+        {"[--x2-y] and -- alone, or a-b", {"--x2-y"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(OptionNames(row.text), row.names);
+    }
+}
+
 TEST(Manual, HasTheOptionsThatHelpLists)
 {
     const std::vector<std::string> manual = ManualOptions();
@@ -822,20 +844,25 @@ TEST(Manual, HasTheOptionsThatHelpLists)
     ASSERT_EQ(help.status, 0);
     EXPECT_EQ(OptionNames(manualText), OptionNames(help.out))
         << "the manual page has the options that --help lists, and no others";
-    // Each of the program's own options ("  -d, --decimal <text>  ...") is headed in
-    // the manual page as --help spells it.
+    // Each of the program's own options ("  -d, --decimal <text>  ...", or one with no
+    // short form, "  --name <value>  ...") is headed in the manual page as --help
+    // spells it.
     std::istringstream lines(help.out);
     std::vector<std::string> missing;
+    std::set<std::string> headed;
     for (std::string line; std::getline(lines, line);) {
-        if (!std::regex_search(line, std::regex("^  -[a-z], --")))
+        if (!std::regex_search(line, std::regex("^  --?[a-z]")))
             continue;
         std::string heading = line.substr(2, line.find("  ", 2) - 2);
         std::erase_if(heading, [](char c) { return c == '<' || c == '>'; });
+        headed.merge(OptionNames(heading));
         if (std::find(manual.begin(), manual.end(), heading) == manual.end())
             missing.push_back(heading);
     }
     EXPECT_TRUE(missing.empty()) << "each option headed in the manual as in --help; missing: "
                                  << testing::PrintToString(missing);
+    EXPECT_EQ(headed, OptionNames(help.out.substr(0, help.out.find("\nQt's"))))
+        << "every option that --help lists before Qt's is read as a heading";
 }
 
 // As a distribution's build would make a page, on a machine with no display.

@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "desktop/display.h"
 
 #include <QtGlobal>
@@ -125,6 +126,16 @@ std::vector<char *> Argv(std::vector<std::string> &words)
     return argv;
 }
 
+// As main starts the window: the command line read, then the display checked with what
+// it named, on the arguments that Qt is to be handed.
+void CheckDisplay(std::vector<char *> &argv)
+{
+    const int argc = static_cast<int>(argv.size());
+    const CommandLine read = ReadCommandLine(argc, argv.data());
+    ASSERT_FALSE(read.answered) << "the command line asks for the window";
+    ExitCleanlyWithoutDisplay(argc, argv.data(), read.window.display);
+}
+
 [[noreturn]] void FailAsQtDoes(const Case &row)
 {
     Set("QT_QPA_PLATFORM", row.platformVariable);
@@ -135,7 +146,7 @@ std::vector<char *> Argv(std::vector<std::string> &words)
     std::vector<std::string> words{"oxbrin-converter"};
     words.insert(words.end(), row.arguments.begin(), row.arguments.end());
     std::vector<char *> argv = Argv(words);
-    ExitCleanlyWithoutDisplay(static_cast<int>(argv.size()), argv.data());
+    CheckDisplay(argv);
     if (row.qtSaid)
         qWarning("%s", row.qtSaid);
     qFatal("This application failed to start.");
@@ -179,7 +190,7 @@ TEST(DisplayTest, QtsFailureEndsInOneLineAndStatus1)
     if (platformArgument)
         words.insert(words.end(), {"-platform", platformArgument});
     std::vector<char *> argv = Argv(words);
-    ExitCleanlyWithoutDisplay(static_cast<int>(argv.size()), argv.data());
+    CheckDisplay(argv);
     // Went on to start Qt.
     const char *handed = std::getenv("QT_QPA_PLATFORM");
     if (platformArgument)

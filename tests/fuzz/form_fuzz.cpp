@@ -429,6 +429,15 @@ struct Conversion {
     return shown;
 }
 
+// A change known only by the text it left, as the binding hands it to the form: the
+// edit worked out from the two texts; a text that did not change is no change.
+void ChangeTo(Form1 &form, FieldId field, const Text &proposed)
+{
+    const Text &shown = form.FieldOf(field).text;
+    if (proposed != shown)
+        form.Edit(field, InferredEdit(shown, proposed));
+}
+
 // Enter in a field, checked against the conversion worked out above.
 void Enter(Form1 &form, Host &host, FieldId field)
 {
@@ -474,7 +483,7 @@ void TypeOverProgramText(Form1 &form, Host &host, FieldId field, Reader &in)
         const char32_t fill = kOver.at(in.Byte() % kOver.size());
         form.Focus(FieldId::Text3);
         host.Calling();
-        form.Edit(FieldId::Text3, Text(50, fill) + U'1');
+        ChangeTo(form, FieldId::Text3, Text(50, fill) + U'1');
         Enter(form, host, FieldId::Text3);
     }
     const char32_t key = kOver.at(in.Byte() % kOver.size());
@@ -489,7 +498,7 @@ void TypeOverProgramText(Form1 &form, Host &host, FieldId field, Reader &in)
                 break;
             typed.at(at) = key;
             host.Calling();
-            form.Edit(field, typed);
+            ChangeTo(form, field, typed);
         }
         Enter(form, host, field);
     }
@@ -613,7 +622,7 @@ void AccessibleChange(Form1 &form, Host &host, FieldId field, Reader &in, std::s
     longest = std::max(longest, proposed.size());
     const auto bound = std::max(IcuCount(before), UserLimit(field));
     host.Calling();
-    form.Edit(field, proposed);
+    ChangeTo(form, field, proposed);
     const Text &after = form.FieldOf(field).text;
     if (IcuCount(after) > bound)
         Broken("a change known by its result went past the limit");

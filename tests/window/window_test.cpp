@@ -18,6 +18,8 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 
@@ -25,6 +27,7 @@
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -505,6 +508,36 @@ private slots:
         }
         Open();
         QCOMPARE(insidesMasked(Grab()), plain);
+    }
+
+    // The window's colours are a copy of Fusion's light ones, since Qt's own follow a
+    // dark desktop from Qt 6.5 on; where Qt gives the light ones, the two agree.
+    void thePaletteIsFusionsLightOne()
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+        if (QGuiApplication::styleHints()->colorScheme() == Qt::ColorScheme::Dark)
+            QSKIP("the desktop's colour scheme is dark, and so are Qt's Fusion colours");
+#endif
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+        QVERIFY(fusion);
+        const QPalette qt = fusion->standardPalette();
+        const QPalette own = WindowPalette();
+        QStringList differ;
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            for (int role = 0; role <= QPalette::PlaceholderText; ++role) {
+                // The 8-bit colours, as drawn: Qt's own are worked out (lighter, darker)
+                // and can carry finer values that no pixel shows.
+                const QRgb ours = own.color(group, static_cast<QPalette::ColorRole>(role)).rgba();
+                const QRgb its = qt.color(group, static_cast<QPalette::ColorRole>(role)).rgba();
+                if (ours != its)
+                    differ << QString("group %1, role %2: %3, not %4")
+                                  .arg(group)
+                                  .arg(role)
+                                  .arg(ours, 8, 16)
+                                  .arg(its, 8, 16);
+            }
+        }
+        QCOMPARE(differ.join("; "), QString());
     }
 
     // The box is made wide enough for its title, and still grows or wraps for its
