@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QUndoCommand>
 
 #include <memory>
@@ -71,27 +70,12 @@ private:
     bool m_done = false;
 };
 
-// Whether an entry of QLineEdit's standard menu is the one Qt names `name` and labels
-// `label`. Newer Qt versions give the entries object names ("edit-undo"); 6.4 does not,
-// and there the entry is known by its text: QLineEdit's own translation of the label,
-// followed, where menus show shortcuts, by a tab and the keys.
-bool IsStandardEntry(const QAction &entry, const char *name, const char *label)
-{
-    if (entry.objectName() == QLatin1String(name))
-        return true;
-    return entry.objectName().isEmpty() &&
-           entry.text().section(u'\t', 0, 0) == QLineEdit::tr(label);
-}
-
 } // namespace
 
 FieldHistory::FieldHistory(QLineEdit &edit, std::function<void(const FieldState &)> restore)
     : m_edit(edit), m_restore(std::move(restore))
 {
     m_stack.setUndoLimit(kSteps);
-    m_edit.setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(&m_edit, &QWidget::customContextMenuRequested, this,
-            [this](QPoint at) { ShowMenu(m_edit.mapToGlobal(at)); });
 }
 
 void FieldHistory::BindActions()
@@ -132,23 +116,14 @@ void FieldHistory::Record(const FieldState &before, const FieldState &after, Gro
     m_stack.push(new Step(before, after, grouping, opening, m_restore));
 }
 
-void FieldHistory::ShowMenu(QPoint at)
+QAction &FieldHistory::UndoAction()
 {
     BindActions();
-    const std::unique_ptr<QMenu> menu(m_edit.createStandardContextMenu());
-    // The widget's own undo and redo in its standard menu give way to the history's,
-    // in their place.
-    const QList<QAction *> actions = menu->actions();
-    for (QAction *entry : actions) {
-        QAction *own = nullptr;
-        if (IsStandardEntry(*entry, "edit-undo", "&Undo"))
-            own = &*m_undo;
-        else if (IsStandardEntry(*entry, "edit-redo", "&Redo"))
-            own = &*m_redo;
-        if (own) {
-            menu->insertAction(entry, own);
-            menu->removeAction(entry);
-        }
-    }
-    menu->exec(at);
+    return *m_undo;
+}
+
+QAction &FieldHistory::RedoAction()
+{
+    BindActions();
+    return *m_redo;
 }

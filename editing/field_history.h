@@ -12,8 +12,7 @@
 // One field's history of edits, kept by Qt's undo stack. A step puts back exactly the
 // text and selection the field had; a run of typing is one step, as in Qt's own fields
 // (Grouping); the history is bounded. Its undo and redo actions are bound to the field:
-// their keys work while it has the focus, and they stand in its context menu in place
-// of the widget's own, which would know nothing of what the form did to the edits.
+// their keys work while it has the focus, and the field's menu (FieldMenu) shows them.
 class FieldHistory final : public QObject {
 public:
     // restore puts a state back into the form and the field.
@@ -26,6 +25,9 @@ public:
                 Selection opening);
     // The program wrote the field: what the user did before is gone.
     void Clear() { m_stack.clear(); }
+    // The undo and redo actions, made at the first call if no edit made them before.
+    QAction &UndoAction();
+    QAction &RedoAction();
 
     // The undo and redo keys, as the field is asked whether it claims them
     // (ShortcutOverride) and as it would get them (KeyPress). The widget's own handling
@@ -37,7 +39,6 @@ public:
     static constexpr int kSteps = 100;
 
 private:
-    void ShowMenu(QPoint at);
     // Makes the actions at the history's first use: the first edit, or the menu.
     void BindActions();
 

@@ -2,9 +2,11 @@
 
 #include "form/form.h"
 #include "window/converter_window.h"
+#include "window/text_conversions.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -37,19 +39,6 @@ FieldEdit EditOf(const QString &shown, const EditCapture::Change &change)
 
 } // namespace
 
-class FormBinding::BusyScope {
-public:
-    explicit BusyScope(FormBinding &binding) : m_binding(binding) { ++m_binding.m_busy; }
-    ~BusyScope() { --m_binding.m_busy; }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
-    BusyScope(BusyScope &&) = delete;
-    BusyScope &operator=(BusyScope &&) = delete;
-
-private:
-    FormBinding &m_binding;
-};
-
 FormBinding::FormBinding(ConverterWindow &window, Form1 &form) : m_window(window), m_form(form)
 {
     std::array order = kFields;
@@ -72,6 +61,7 @@ FormBinding::FormBinding(ConverterWindow &window, Form1 &form) : m_window(window
             edit, [this, field](const EditCapture::Change &change) { Changed(field, change); });
         parts.history = std::make_unique<FieldHistory>(
             edit, [this, field](const FieldState &state) { Restore(field, state); });
+        parts.menu = std::make_unique<FieldMenu>(edit, *parts.history);
         connect(&edit, &QLineEdit::returnPressed, this, [this, field] { Enter(field); });
         edit.installEventFilter(this);
     }
@@ -144,7 +134,7 @@ void FormBinding::Changed(FieldId field, const EditCapture::Change &change)
         }
     }
     m_queue.push_back({field, made, after, change.selection, change.grouping, change.opening});
-    if (m_busy > 0)
+    if (m_busy)
         return;
     if (byTool)
         m_later.start();
@@ -154,7 +144,7 @@ void FormBinding::Changed(FieldId field, const EditCapture::Change &change)
 
 void FormBinding::Drain()
 {
-    while (m_busy == 0 && !m_queue.empty()) {
+    while (!m_busy && !m_queue.empty()) {
         const Pending next = std::move(m_queue.front());
         m_queue.pop_front();
         Apply(next);
@@ -163,7 +153,7 @@ void FormBinding::Drain()
 
 void FormBinding::Apply(const Pending &pending)
 {
-    const BusyScope busy(*this);
+    const QScopedValueRollback busy(m_busy, true);
     const FieldId field = pending.field;
     QLineEdit &edit = Widget(field);
     const FieldState before{ToQString(m_form.FieldOf(field).text), pending.selection};
@@ -192,7 +182,7 @@ void FormBinding::Apply(const Pending &pending)
 void FormBinding::Restore(FieldId field, const FieldState &state)
 {
     {
-        const BusyScope busy(*this);
+        const QScopedValueRollback busy(m_busy, true);
         QLineEdit &edit = Widget(field);
         if (edit.text() != state.text) {
             const QSignalBlocker blocker(&edit);
@@ -214,7 +204,7 @@ void FormBinding::Enter(FieldId field)
 {
     Drain();
     {
-        const BusyScope busy(*this);
+        const QScopedValueRollback busy(m_busy, true);
         m_form.Focus(field);
         m_form.KeyPress(kEnter);
     }

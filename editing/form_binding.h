@@ -1,8 +1,10 @@
-// editing/: the user's edits on their way to the form, each field's undo history.
+// editing/: the user's edits on their way to the form, each field's undo history and
+// context menu.
 #pragma once
 
 #include "editing/edit_capture.h"
 #include "editing/field_history.h"
+#include "editing/field_menu.h"
 #include "form/field.h"
 
 #include <QObject>
@@ -18,11 +20,11 @@ class QLineEdit;
 
 // Carries what the user does in the window to the form. Each field has its edit
 // capture, which hands over every change of its text that the program did not make,
-// as the edit it was; its history, whose actions undo and redo; and its returnPressed,
-// which is Enter. The binding is the one event filter on the fields, and eventFilter
-// says which of them sees which event, in what order. The program's own writes reach
-// the widgets with their signals blocked, so a change that arrives here is never the
-// form's echo.
+// as the edit it was; its history, whose actions undo and redo; its context menu,
+// which shows those actions; and its returnPressed, which is Enter. The binding is the
+// one event filter on the fields, and eventFilter says which of them sees which event,
+// in what order. The program's own writes reach the widgets with their signals
+// blocked, so a change that arrives here is never the form's echo.
 //
 // One edit at a time: an edit that arrives while the form is busy with another, or
 // with a conversion (a prompt is open, say), waits, and is applied and checked once
@@ -80,9 +82,8 @@ private:
     struct PerField {
         std::unique_ptr<EditCapture> capture;
         std::unique_ptr<FieldHistory> history;
+        std::unique_ptr<FieldMenu> menu; // shows the history's actions: goes before it
     };
-    // Marks the form busy for as long as it lives.
-    class BusyScope;
 
     static std::size_t Index(FieldId field) { return static_cast<std::size_t>(field); }
     QLineEdit &Widget(FieldId field) const;
@@ -97,5 +98,7 @@ private:
     std::array<PerField, 3> m_fields;
     std::deque<Pending> m_queue;
     QTimer m_later; // applies the waiting edits from the event loop
-    int m_busy = 0;
+    // The form is busy with an edit, an undo or a redo, or a conversion: set for as long
+    // as one runs (QScopedValueRollback), and the edits that arrive meanwhile wait.
+    bool m_busy = false;
 };

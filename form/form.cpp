@@ -1,6 +1,7 @@
 #include "form/form.h"
 
 #include "form/graphemes.h"
+#include "form/value_scope.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -63,25 +64,6 @@ bool LastCharacterPartlyNew(const Text &old, const Text &text, std::size_t head,
 }
 
 } // namespace
-
-// Marks the field whose user edit the change handlers are checking, so that a write
-// into it is told apart from the program's own texts.
-class Form1::EditingScope {
-public:
-    EditingScope(Form1 &form, FieldId field) : m_form(form), m_outer(form.m_editing)
-    {
-        m_form.m_editing = field;
-    }
-    ~EditingScope() { m_form.m_editing = m_outer; }
-    EditingScope(const EditingScope &) = delete;
-    EditingScope &operator=(const EditingScope &) = delete;
-    EditingScope(EditingScope &&) = delete;
-    EditingScope &operator=(EditingScope &&) = delete;
-
-private:
-    Form1 &m_form;
-    std::optional<FieldId> m_outer;
-};
 
 Form1::Fit Form1::FitOf(const Field &target, const FieldEdit &edit)
 {
@@ -180,7 +162,8 @@ void Form1::Restore(FieldId field, const Text &text)
 
 void Form1::RaiseEdited(FieldId field)
 {
-    const EditingScope editing(*this, field);
+    // While the check runs, a write into the field is its answer to the edit (Write).
+    const ValueScope editing(m_editing, field);
     RaiseChange(field);
 }
 

@@ -55,7 +55,6 @@ private:
         bool enabled = false;
         std::chrono::milliseconds interval{1};
     };
-    class EditingScope;
     // An edit cut to the room: the text it leaves, the characters it replaces (from,
     // to), where its insertion begins and ends in that text (code points), and how
     // many of the inserted characters it takes.

@@ -4,6 +4,7 @@
 #include "desktop/placement.h"
 #include "form/texts.h"
 #include "window/look.h"
+#include "window/text_conversions.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -51,17 +52,6 @@ QRect FromTwips(QRect twips)
         return static_cast<int>(std::lround(value / kTwipsPerPixel));
     };
     return {pixels(twips.x()), pixels(twips.y()), pixels(twips.width()), pixels(twips.height())};
-}
-
-Text ToText(const QString &text)
-{
-    const QList<uint> codes = text.toUcs4();
-    return {codes.begin(), codes.end()};
-}
-
-QString ToQString(const Text &text)
-{
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 ConverterWindow::ConverterWindow() : m_style(WindowStyle(*this))

@@ -3,6 +3,7 @@
 
 #include "accessibility/announcer.h"
 #include "form/field.h"
+#include "window/text_conversions.h"
 
 #include <QWidget>
 
@@ -55,5 +56,3 @@ private:
 // The window's positions and sizes are in twips, 15 to a logical pixel.
 constexpr double kTwipsPerPixel = 15.0;
 QRect FromTwips(QRect twips);
-Text ToText(const QString &text);
-QString ToQString(const Text &text);

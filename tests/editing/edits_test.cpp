@@ -2,6 +2,7 @@
 #include "tests/support/box_answerer.h"
 #include "tests/support/converter_fixture.h"
 #include "tests/support/input_events.h"
+#include "window/text_conversions.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -4,6 +4,7 @@
 #include "tests/support/converter_fixture.h"
 #include "tests/support/input_events.h"
 #include "window/converter_window.h"
+#include "window/text_conversions.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,7 @@
 #include "tests/support/converter_fixture.h"
 
 #include "form/field.h"
+#include "window/text_conversions.h"
 
 #include <QAction>
 #include <QApplication>

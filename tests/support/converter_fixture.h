@@ -48,7 +48,7 @@ protected:
     // actions are made at the history's first use; before that it has nothing to undo
     // or redo.
     static bool Enabled(QLineEdit *edit, const QString &name);
-    // Runs the standard context menu of a field and picks one of its entries.
+    // Runs a field's context menu (FieldMenu) and picks one of its entries.
     static void PickFromMenu(QLineEdit *edit, const QString &entry);
 
 private:

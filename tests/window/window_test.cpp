@@ -2,6 +2,7 @@
 #include "tests/support/box_answerer.h"
 #include "tests/support/converter_fixture.h"
 #include "window/look.h"
+#include "window/text_conversions.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
