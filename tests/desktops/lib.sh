@@ -223,14 +223,9 @@ x11_window_checks() {
         echo "outer frame ${OW}x$OH at $OX,$OY on a ${screen_w}x$screen_h screen"
         check "the outer frame centred within 1 px" \
             within_1px "$OX" "$(awk -v s="$screen_w" -v w="$OW" 'BEGIN { print (s - w) / 2 }')"
-        if [ "$session" = kwin-x11 ] || [ "$session" = mutter-x11 ]; then
-            desktop_x11_vertical_place
-        else
-            check "the outer frame centred within 1 px (vertically)" \
-                within_1px "$OY" "$(awk -v s="$screen_h" -v h="$OH" 'BEGIN { print (s - h) / 2 }')"
-        fi
-        check "placed there before it was first shown" \
-            grep -q "user specified location: $CX, $CY\$" <<<"$(xprop -id "$window" WM_NORMAL_HINTS)"
+        check "the outer frame centred within 1 px (vertically)" \
+            within_1px "$OY" "$(awk -v s="$screen_h" -v h="$OH" 'BEGIN { print (s - h) / 2 }')"
+        x11_placed_before_shown
         actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
         check "the window manager offers no resize and no maximize" \
             test -z "$(grep -o -E '_NET_WM_ACTION_(RESIZE|MAXIMIZE_(HORZ|VERT))' <<<"$actions")"
@@ -298,24 +293,28 @@ start_desktop_x11() {
     sleep 1
 }
 
-# KWin lists no _NET_REQUEST_FRAME_EXTENTS among the hints it follows and does not
-# answer it; mutter 44 and later, whose X11 frames another client draws
-# (mutter-x11-frames), answer it at once with an empty frame. Either way the frame is
-# not known before the window first shows: the program centres the window by its
-# client area there, and the title bar reaches above.
-desktop_x11_vertical_place() {
-    local unknown=
+# Placed before it first showed, as the size hints say. Where the window manager
+# answers _NET_REQUEST_FRAME_EXTENTS with a frame (openbox, mutter 43), the window is
+# placed inside the frame it learnt, where it still is. KWin does not answer it, and
+# mutter 44 and later, whose X11 frames another client draws (mutter-x11-frames),
+# answer with an empty frame: there the window asks for its client-centred place with
+# centre gravity, and the manager moves it so that its frame is centred on that point.
+x11_placed_before_shown() {
+    local hints unknown=
+    hints=$(xprop -id "$window" WM_NORMAL_HINTS)
     xprop -root _NET_SUPPORTED | grep -q _NET_REQUEST_FRAME_EXTENTS ||
         unknown="${session%-x11} does not follow _NET_REQUEST_FRAME_EXTENTS"
     xwininfo -root -tree | grep -q '"mutter-x11-frames"' &&
         unknown="mutter-x11-frames draws the frames, and mutter answers _NET_REQUEST_FRAME_EXTENTS with an empty one"
     if [ -z "$unknown" ]; then
-        check "the outer frame centred within 1 px (vertically)" \
-            within_1px "$OY" "$(awk -v s="$screen_h" -v h="$OH" 'BEGIN { print (s - h) / 2 }')"
+        check "placed there before it was first shown" \
+            grep -q "user specified location: $CX, $CY\$" <<<"$hints"
     else
         echo "$unknown: the frame is not known before the window shows"
-        check "the client area centred within 1 px (vertically; the frame is not known before it shows)" \
-            within_1px "$CY" "$(awk -v s="$screen_h" 'BEGIN { print (s - 112) / 2 }')"
+        check "placed by its client area's centre before it was first shown, with centre gravity" \
+            grep -q "user specified location: $(((screen_w - 312) / 2)), $(((screen_h - 112) / 2))\$" \
+            <<<"$hints"
+        check "centre gravity in its size hints" grep -q "window gravity: Center" <<<"$hints"
     fi
 }
 
