@@ -311,9 +311,9 @@ x11_placed_before_shown() {
             grep -q "user specified location: $CX, $CY\$" <<<"$hints"
     else
         echo "$unknown: the frame is not known before the window shows"
+        local asked="$(((screen_w - 312) / 2)), $(((screen_h - 112) / 2))"
         check "placed by its client area's centre before it was first shown, with centre gravity" \
-            grep -q "user specified location: $(((screen_w - 312) / 2)), $(((screen_h - 112) / 2))\$" \
-            <<<"$hints"
+            grep -q "user specified location: $asked\$" <<<"$hints"
         check "centre gravity in its size hints" grep -q "window gravity: Center" <<<"$hints"
     fi
 }
@@ -575,8 +575,8 @@ desktop_wayland_session() {
 # both back) or `closed` (the program ends with status 0; with the prompt open, a close
 # of the prompt answers it and a close of the window leaves both). ON A PLAIN WINDOW is
 # what the same route does to a resizable window (xmessage's), which shows that the
-# route is there and was taken: `maximized`, `full screen`, or `-` where the effect on
-# the program's own window shows it (minimized, closed). STEP is a function
+# route is there and was taken: `maximized`, `full screen`, `minimized`, or `-` where
+# the effect on the program's own window shows it or no window shows one. STEP is a function
 # that takes the route on the window given first; steps named `active_*` act on the
 # active window (keys, the window menu), which is the prompt while the prompt is open.
 # x11_routes runs each row on the window alone, on the prompt, and on the window with
@@ -605,15 +605,26 @@ x11_shown() {
     xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal' &&
         xwininfo -id "$1" | grep -q 'Map State: IsViewable'
 }
-x11_wait() { for _ in $(seq 60); do "$@" && return 0; sleep 0.05; done; return 1; }
-x11_size() { xwininfo -id "$1" | awk '/ Width:/ { w = $2 } / Height:/ { h = $2 } END { print w " x " h }'; }
-x11_states() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -o -E '_NET_WM_STATE_(MAXIMIZED_[A-Z]+|FULLSCREEN)'; }
+x11_wait() { # x11_wait COMMAND...: until it succeeds, for at most three seconds
+    local end=$(($(date +%s%N) + 3000000000))
+    until "$@"; do
+        [ "$(date +%s%N)" -lt "$end" ] || return 1
+        sleep 0.05
+    done
+}
+x11_size() {
+    xwininfo -id "$1" | awk '/ Width:/ { w = $2 } / Height:/ { h = $2 } END { print w " x " h }'
+}
+x11_states() {
+    xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -o -E '_NET_WM_STATE_(MAXIMIZED_[A-Z]+|FULLSCREEN)'
+}
 
 # The window's child of the root: its frame, where a window manager frames it.
 x11_top() {
-    local id=$1 parent
+    local id=$1 parent root
+    root=$(xwininfo -root | awk '/Window id/ { print $4 }')
     while parent=$(xwininfo -id "$id" -tree 2>/dev/null | awk '/Parent window id/ { print $4 }') &&
-        [ -n "$parent" ] && [ "$((parent))" != "$(($(xwininfo -root | awk '/Window id/ { print $4 }')))" ]; do
+        [ -n "$parent" ] && [ "$((parent))" != "$((root))" ]; do
         id=$parent
     done
     echo "$((id))"
@@ -654,23 +665,34 @@ active_keys() { # active_keys WINDOW KEYS...: the keys once the window is active
     sleep 0.2
     xdotool key "${@:2}"
 }
-# The window menu, opened and walked with keys; a menu still open after (an item that
-# is not enabled takes no Return) is closed with Escape.
-active_menu() {
-    active_keys "$@"
-    sleep 0.4
-    x11_menu_open && xdotool key Escape
-    return 0
-}
-# A window of the window manager's own, override-redirect and mapped: its menu.
-x11_menu_open() {
-    local id
-    for id in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
-        xwininfo -id "$id" -all 2>/dev/null | grep -q 'Override Redirect State: yes' &&
-            xwininfo -id "$id" | grep -q 'Map State: IsViewable' &&
-            ! xprop -id "$id" WM_CLASS 2>/dev/null | grep -q oxbrin-converter && return 0
+# The window menu, opened by its keys and walked with the others, one at a time once it
+# is open; a menu still open after (an item that is not enabled takes no key) is closed
+# with Escape, a level at a time. A menu is a window of the root's, mapped, that was not
+# there before (KWin's is override-redirect, openbox's is not, neither is managed);
+# where none opens, the desktop has no such route.
+active_menu() { # active_menu WINDOW OPEN KEYS...
+    local before menu key
+    before=$(x11_tops)
+    active_keys "$1" "$2"
+    x11_wait eval 'menu=$(comm -13 <(echo "$before") <(x11_tops)); [ -n "$menu" ]' ||
+        { echo "no such route: $2 opens no menu"; return 3; }
+    for key in "${@:3}"; do
+        sleep 0.3
+        xdotool key "$key"
+    done
+    for _ in 1 2 3; do
+        x11_wait eval '[ -z "$(comm -12 <(echo "$menu") <(x11_tops))" ]' && return 0
+        xdotool key Escape
     done
     return 1
+}
+# The root's mapped children but the program's own (its tooltips among them), sorted.
+x11_tops() {
+    local id
+    for id in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' &&
+            ! xprop -id "$id" WM_CLASS 2>/dev/null | grep -q oxbrin-converter && echo "$id"
+    done | sort
 }
 
 # Started, with 12 typed into Decimal, and with the prompt open when asked for by a
@@ -710,9 +732,9 @@ x11_route_row() {
     check "$name: $started" x11_route_start $prompt || return
     on=$window
     [ "$2" = prompt ] && on=$box
-    start=$(date +%s%N)
     "${step[0]}" "$on" "${step[@]:1}"
     taken=$?
+    start=$(date +%s%N)
     if [ $taken -eq 3 ]; then
         # Not a route there (status 3): the prompt is answered for the next row.
         echo "$name: not a route there"
@@ -735,7 +757,14 @@ x11_route_row() {
         ;;
     minimized)
         check "$name: the window iconic" x11_wait x11_iconic "$window"
-        [ -n "$box" ] && check "$name: the prompt iconic with it" x11_wait x11_iconic "$box"
+        if [ "$2" = prompt ]; then
+            check "$name: the prompt iconic, and the window with it" x11_wait x11_iconic "$box"
+        elif [ -n "$box" ]; then
+            # KWin leaves the prompt in view when another client minimizes the window.
+            sleep 0.3
+            check "$name: the prompt iconic with the window, or still in view" \
+                eval 'x11_iconic "$box" || x11_shown "$box"'
+        fi
         request "$window" activate
         ;;
     kept) sleep 0.6 ;;
@@ -768,6 +797,7 @@ x11_route_plain() {
     case $plain in
     maximized) wanted=_NET_WM_STATE_MAXIMIZED_VERT ;;
     "full screen") wanted=_NET_WM_STATE_FULLSCREEN ;;
+    minimized) wanted=_NET_WM_STATE_HIDDEN ;;
     *) return 0 ;;
     esac
     xmessage -geometry 300x100+20+20 -name plain "a plain window" 2>/dev/null &

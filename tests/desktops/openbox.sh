@@ -53,21 +53,21 @@ frame_button_at() { # frame_button_at WINDOW minimize|maximize|close
 # Openbox's window menu (Alt+Space), walked by Down from its top: Send to desktop,
 # Layer, Restore, Move, Resize, Iconify, Maximize, Roll up/down, Un/Decorate, Close;
 # Restore, Resize and Maximize are there but not enabled for a window of a fixed size.
-menu_down() { printf 'Down %.0s' $(seq "$1"); }
+menu() { echo "active_menu alt+space $(printf 'Down %.0s' $(seq "$1")) Return"; }
 routes=(
-    "a double click on the title bar                | kept      | title_double_click             | maximized"
-    "the frame's maximize button                    | kept      | frame_button maximize          | maximized"
-    "the frame's minimize button                    | minimized | frame_button minimize          | -"
-    "the window menu's Maximize                     | kept      | active_menu alt+space $(menu_down 7) Return | maximized"
-    "the window menu's Iconify                      | minimized | active_menu alt+space $(menu_down 6) Return | -"
-    "_NET_WM_STATE maximized from another client    | kept      | request maximize               | maximized"
-    "_NET_WM_STATE full screen from another client  | kept      | request fullscreen             | full screen"
-    "WM_CHANGE_STATE iconic from another client     | minimized | request iconify                | -"
-    "the frame's close button                       | closed    | frame_button close             | -"
-    "the window menu's Close                        | closed    | active_menu alt+space $(menu_down 10) Return | -"
-    "Alt+F4                                         | closed    | active_keys alt+F4             | -"
-    "WM_DELETE_WINDOW, as a window manager sends it | closed    | close_request                  | -"
-    "_NET_CLOSE_WINDOW from another client          | closed    | request close                  | -"
+    "a double click on the title          | kept      | title_double_click    | maximized"
+    "the frame's maximize button          | kept      | frame_button maximize | maximized"
+    "the frame's minimize button          | minimized | frame_button minimize | -"
+    "the window menu's Maximize           | kept      | $(menu 7)             | maximized"
+    "the window menu's Iconify            | minimized | $(menu 6)             | -"
+    "a client's _NET_WM_STATE maximized   | kept      | request maximize      | maximized"
+    "a client's _NET_WM_STATE full screen | kept      | request fullscreen    | full screen"
+    "a client's WM_CHANGE_STATE iconic    | minimized | request iconify       | -"
+    "the frame's close button             | closed    | frame_button close    | -"
+    "the window menu's Close              | closed    | $(menu 10)            | -"
+    "Alt+F4                               | closed    | active_keys alt+F4    | -"
+    "WM_DELETE_WINDOW, as a manager sends | closed    | close_request         | -"
+    "a client's _NET_CLOSE_WINDOW         | closed    | request close         | -"
 )
 
 start_openbox "$DISPLAY"
