@@ -570,22 +570,23 @@ desktop_wayland_session() {
 # An X11 script lists its desktop's routes in the array `routes`, one row a route:
 #   "WHAT IT IS | EFFECT | STEP ARGS... | ON A PLAIN WINDOW"
 # EFFECT is what the route must do to a window of a fixed size: `kept` (nothing: no
-# maximize or full screen, the size and the place as they were), `minimized` (the
-# window, and the prompt with it, iconic until a taskbar activates the window again:
-# both back) or `closed` (the program ends with status 0; with the prompt open, a close
-# of the prompt answers it and a close of the window leaves both). ON A PLAIN WINDOW is
-# what the same route does to a resizable window (xmessage's), which shows that the
-# route is there and was taken: `maximized`, `full screen`, `minimized`, or `-` where
-# the effect on the program's own window shows it or no window shows one. STEP is a function
-# that takes the route on the window given first; steps named `active_*` act on the
-# active window (keys, the window menu), which is the prompt while the prompt is open.
+# maximize or full screen, the size as it was), `minimized` (the window iconic, and the
+# prompt with it, until a taskbar activates the window again: both back) or `closed`
+# (the program ends with status 0; with the prompt open, a close of the prompt answers
+# it and a close of the window leaves both). ON A PLAIN WINDOW is what the same route
+# does to a resizable window (xmessage's), which shows that the route is there and was
+# taken: `maximized`, `full screen`, `minimized`, `-` where the effect on the
+# program's own window shows it, or `none` where the desktop has no such route at all. STEP is a function that
+# takes the route on the window given first; steps named `active_*` act on the active
+# window (keys, the window menu), which is the prompt while the prompt is open. A step
+# that finds no such route there (a button under the prompt, a key that opens no menu)
+# says so and returns 3, which fails on the window alone but in a row that says `none`.
 # x11_routes runs each row on the window alone, on the prompt, and on the window with
-# the prompt open (the last not for `active_*` steps: Qt hands the window's focus on to
-# the prompt; a step that finds no such route there, a button under the prompt for one,
-# says so and returns 3), and checks what it left: still running, the window mapped at 312 x 112
-# and not maximized or full screen, what was typed still there, and the prompt still
+# the prompt open (not for `active_*` steps: Qt hands the window's focus on to the
+# prompt), and checks what it left: still running, the window mapped at 312 x 112 and
+# neither maximized nor full screen, what was typed still there, and the prompt still
 # open and answered by Return. The windows are found by what the window manager lists
-# (_NET_CLIENT_LIST) and their WM_CLASS and _NET_WM_NAME.
+# (_NET_CLIENT_LIST), their WM_CLASS and their _NET_WM_NAME.
 wm_request=$(dirname "$wm_close")/wm_request
 
 # The windows that the window manager manages.
@@ -616,7 +617,8 @@ x11_size() {
     xwininfo -id "$1" | awk '/ Width:/ { w = $2 } / Height:/ { h = $2 } END { print w " x " h }'
 }
 x11_states() {
-    xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -o -E '_NET_WM_STATE_(MAXIMIZED_[A-Z]+|FULLSCREEN)'
+    xprop -id "$1" _NET_WM_STATE 2>/dev/null |
+        grep -o -E '_NET_WM_STATE_(MAXIMIZED_[A-Z]+|FULLSCREEN)'
 }
 
 # The window's child of the root: its frame, where a window manager frames it.
@@ -720,9 +722,9 @@ x11_route_start() { # x11_route_start yes|no
 
 # x11_route_row ROW MODE: one route in one mode (alone, prompt, window).
 x11_route_row() {
-    local what effect step on name prompt=yes states left taken
-    IFS='|' read -r what effect step _ <<<"$1"
-    what=$(sed 's/^ *//; s/ *$//' <<<"$what") effect=${effect// /}
+    local what effect step plain on name prompt=yes states left taken
+    IFS='|' read -r what effect step plain <<<"$1"
+    what=$(sed 's/^ *//; s/ *$//' <<<"$what") effect=${effect// /} plain=${plain// /}
     read -r -a step <<<"$step"
     [ "$2" = alone ] && prompt=no
     name="$session, $what, $2"
@@ -736,8 +738,13 @@ x11_route_row() {
     taken=$?
     start=$(date +%s%N)
     if [ $taken -eq 3 ]; then
-        # Not a route there (status 3): the prompt is answered for the next row.
-        echo "$name: not a route there"
+        # Not a route there (status 3): the prompt is answered for the next row. On
+        # the window alone the route must be there, but in a row that says `none`.
+        if [ "$2" = alone ] && [ "$plain" != none ]; then
+            check "$name: the route is there" false
+        else
+            echo "$name: not a route there"
+        fi
         [ -n "$box" ] && xdotool windowactivate --sync "$box" 2>/dev/null key Return
         return
     fi

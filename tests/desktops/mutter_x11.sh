@@ -29,7 +29,7 @@ routes=(
     "a client's _NET_WM_STATE full screen | kept   | request fullscreen    | full screen"
     "Super+H                              | kept   | active_keys super+h   | minimized"
     "a client's WM_CHANGE_STATE iconic    | kept   | request iconify       | minimized"
-    "Alt+Space                            | kept   | active_menu alt+space | -"
+    "Alt+Space                            | kept   | active_menu alt+space | none"
     "the frame's close button             | closed | frame_button close    | -"
     "Alt+F4                               | closed | active_keys alt+F4    | -"
     "WM_DELETE_WINDOW, as a manager sends | closed | close_request         | -"
