@@ -12,6 +12,6 @@ void Converter::Show()
     m_window.Form_Load();
     HoldToFixedFrame(m_window);
     KeepOutOfTaskbarWhileShown(m_window);
-    m_window.show();
+    m_window.ShowPlaced();
     m_form.Start();
 }

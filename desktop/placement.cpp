@@ -166,32 +166,62 @@ std::vector<std::uint32_t> RequestFrameExtents(xcb_window_t window, xcb_window_t
 
 } // namespace
 
-QMargins FrameBeforeMapping(QWidget &window)
+std::optional<QMargins> FrameBeforeMapping(QWidget &window)
 {
     const auto id = static_cast<xcb_window_t>(window.winId());
     const QMargins known(window.geometry().left() - window.frameGeometry().left(),
                          window.geometry().top() - window.frameGeometry().top(),
                          window.frameGeometry().right() - window.geometry().right(),
                          window.frameGeometry().bottom() - window.geometry().bottom());
+    const std::optional<QMargins> qtKnows =
+        known.isNull() ? std::nullopt : std::optional<QMargins>(known);
     xcb_connection_t *connection = known.isNull() ? X11Connection() : nullptr;
     if (!connection)
-        return known;
+        return qtKnows;
 
     // The geometry's round trip also makes sure that the window exists on the server
     // before another connection names it.
     const ReplyPtr<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
     if (!geometry)
-        return known;
+        return std::nullopt;
     const Atoms atoms = InternAtoms(connection);
     if (!FollowsFrameHints(connection, geometry->root, atoms))
-        return known;
+        return std::nullopt;
     const std::vector<std::uint32_t> extents = RequestFrameExtents(id, geometry->root, atoms);
-    if (extents.empty())
-        return known;
+    if (std::all_of(extents.begin(), extents.end(), [](std::uint32_t side) { return side == 0; }))
+        return std::nullopt;
     const double ratio = window.devicePixelRatioF();
     const auto logical = [ratio](std::uint32_t pixels) {
         return static_cast<int>(std::lround(pixels / ratio));
     };
-    return {logical(extents[0]), logical(extents[2]), logical(extents[1]), logical(extents[3])};
+    return QMargins(logical(extents[0]), logical(extents[2]), logical(extents[1]),
+                    logical(extents[3]));
+}
+
+void ShowWithCentreGravity(QWidget &window)
+{
+    xcb_connection_t *connection = X11Connection();
+    if (!connection) {
+        window.show();
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    // ICCCM 4.1.2.3: WM_NORMAL_HINTS is 18 values, the flags first and the gravity last.
+    constexpr std::uint32_t kHintsLongs = 18;
+    constexpr std::size_t kGravity = 17;
+    constexpr std::uint32_t kGravityGiven = 1U << 9; // PWinGravity
+    xcb_grab_server(connection);
+    window.show();
+    std::vector<std::uint32_t> hints =
+        Values(connection, AskProperty(connection, id, XCB_ATOM_WM_NORMAL_HINTS,
+                                       XCB_ATOM_WM_SIZE_HINTS, kHintsLongs));
+    if (hints.size() == kHintsLongs) {
+        hints[0] |= kGravityGiven;
+        hints[kGravity] = XCB_GRAVITY_CENTER;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
+                            XCB_ATOM_WM_SIZE_HINTS, 32, kHintsLongs, hints.data());
+    }
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
 }

@@ -149,7 +149,11 @@ void ConverterWindow::Form_Load()
 {
     const QRect screen =
         (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
-    const QMargins frame = FrameBeforeMapping(*this);
+    // Where the frame is not known yet, the window is centred by its client area, and
+    // its gravity has the window manager centre the frame on the same point.
+    const std::optional<QMargins> known = FrameBeforeMapping(*this);
+    m_centredByGravity = !known;
+    const QMargins frame = known.value_or(QMargins());
     const QSize outer = size().grownBy(frame);
     // In twips, as reals, then back to pixels.
     const double left = (screen.width() * kTwipsPerPixel - outer.width() * kTwipsPerPixel) / 2;
@@ -158,6 +162,14 @@ void ConverterWindow::Form_Load()
                               screen.y() + static_cast<int>(std::lround(top / kTwipsPerPixel)));
     // Placed by its client area, inside where the frame is to be.
     setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), size()));
+}
+
+void ConverterWindow::ShowPlaced()
+{
+    if (m_centredByGravity)
+        ShowWithCentreGravity(*this);
+    else
+        show();
 }
 
 void ConverterWindow::ShowText(FieldId field, const Text &text, int caret)

@@ -19,8 +19,11 @@ class ConverterWindow final : public QWidget {
 public:
     ConverterWindow();
 
-    // Centres the window on its screen by its outer size; runs before it is first shown.
+    // Centres the window on its screen by its outer size, or by its client area where
+    // the frame is not known before it shows; runs before it is first shown.
     void Form_Load();
+    // Shows the window for the first time, where Form_Load placed it.
+    void ShowPlaced();
 
     QLineEdit *FieldWidget(FieldId field) const { return m_fields.at(Index(field)); }
 
@@ -50,6 +53,7 @@ private:
     QLabel *m_maker = nullptr;
     QLabel *m_label4 = nullptr;
     QStyle *m_style = nullptr; // a child of the window
+    bool m_centredByGravity = false;
     Announcer m_announcer{*this};
 };
 

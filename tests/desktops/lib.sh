@@ -249,14 +249,9 @@ x11_window_checks() {
         echo "outer frame ${OW}x$OH at $OX,$OY on a ${screen_w}x$screen_h screen"
         check "the outer frame centred within 1 px" \
             within_1px "$OX" "$(awk -v s="$screen_w" -v w="$OW" 'BEGIN { print (s - w) / 2 }')"
-        if [ "$session" = kwin-x11 ] || [ "$session" = mutter-x11 ]; then
-            desktop_x11_vertical_place
-        else
-            check "the outer frame centred within 1 px (vertically)" \
-                within_1px "$OY" "$(awk -v s="$screen_h" -v h="$OH" 'BEGIN { print (s - h) / 2 }')"
-        fi
-        check "placed there before it was first shown" \
-            grep -q "user specified location: $CX, $CY\$" <<<"$(xprop -id "$window" WM_NORMAL_HINTS)"
+        check "the outer frame centred within 1 px (vertically)" \
+            within_1px "$OY" "$(awk -v s="$screen_h" -v h="$OH" 'BEGIN { print (s - h) / 2 }')"
+        x11_placed_before_shown
         actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
         check "the window manager offers no resize and no maximize" \
             test -z "$(grep -o -E '_NET_WM_ACTION_(RESIZE|MAXIMIZE_(HORZ|VERT))' <<<"$actions")"
@@ -324,24 +319,28 @@ start_desktop_x11() {
     sleep 1
 }
 
-# KWin lists no _NET_REQUEST_FRAME_EXTENTS among the hints it follows and does not
-# answer it; mutter 44 and later, whose X11 frames another client draws
-# (mutter-x11-frames), answer it at once with an empty frame. Either way the frame is
-# not known before the window first shows: the program centres the window by its
-# client area there, and the title bar reaches above.
-desktop_x11_vertical_place() {
-    local unknown=
+# Placed before it first showed, as the size hints say. Where the window manager
+# answers _NET_REQUEST_FRAME_EXTENTS with a frame (openbox, mutter 43), the window is
+# placed inside the frame it learnt, where it still is. KWin does not answer it, and
+# mutter 44 and later, whose X11 frames another client draws (mutter-x11-frames),
+# answer with an empty frame: there the window asks for its client-centred place with
+# centre gravity, and the manager moves it so that its frame is centred on that point.
+x11_placed_before_shown() {
+    local hints unknown=
+    hints=$(xprop -id "$window" WM_NORMAL_HINTS)
     xprop -root _NET_SUPPORTED | grep -q _NET_REQUEST_FRAME_EXTENTS ||
         unknown="${session%-x11} does not follow _NET_REQUEST_FRAME_EXTENTS"
     xwininfo -root -tree | grep -q '"mutter-x11-frames"' &&
         unknown="mutter-x11-frames draws the frames, and mutter answers _NET_REQUEST_FRAME_EXTENTS with an empty one"
     if [ -z "$unknown" ]; then
-        check "the outer frame centred within 1 px (vertically)" \
-            within_1px "$OY" "$(awk -v s="$screen_h" -v h="$OH" 'BEGIN { print (s - h) / 2 }')"
+        check "placed there before it was first shown" \
+            grep -q "user specified location: $CX, $CY\$" <<<"$hints"
     else
         echo "$unknown: the frame is not known before the window shows"
-        check "the client area centred within 1 px (vertically; the frame is not known before it shows)" \
-            within_1px "$CY" "$(awk -v s="$screen_h" 'BEGIN { print (s - 112) / 2 }')"
+        local asked="$(((screen_w - 312) / 2)), $(((screen_h - 112) / 2))"
+        check "placed by its client area's centre before it was first shown, with centre gravity" \
+            grep -q "user specified location: $asked\$" <<<"$hints"
+        check "centre gravity in its size hints" grep -q "window gravity: Center" <<<"$hints"
     fi
 }
 
@@ -591,4 +590,279 @@ desktop_wayland_session() {
         grep -v 'qt\.qpa\.wayland\.textinput: .*Got leave event for surface 0x0' || true)
     check "nothing reported on standard error${messages:+: $messages}" test -z "$messages"
     finish
+}
+
+# ---- X11: every route to maximize, full screen, minimize, restore and close -----------
+# An X11 script lists its desktop's routes in the array `routes`, one row a route:
+#   "WHAT IT IS | EFFECT | STEP ARGS... | ON A PLAIN WINDOW"
+# EFFECT is what the route must do to a window of a fixed size: `kept` (nothing: no
+# maximize or full screen, the size as it was), `minimized` (the window iconic, and the
+# prompt with it, until a taskbar activates the window again: both back) or `closed`
+# (the program ends with status 0; with the prompt open, a close of the prompt answers
+# it and a close of the window leaves both). ON A PLAIN WINDOW is what the same route
+# does to a resizable window (xmessage's), which shows that the route is there and was
+# taken: `maximized`, `full screen`, `minimized`, `-` where the effect on the
+# program's own window shows it, or `none` where the desktop has no such route at all. STEP is a function that
+# takes the route on the window given first; steps named `active_*` act on the active
+# window (keys, the window menu), which is the prompt while the prompt is open. A step
+# that finds no such route there (a button under the prompt, a key that opens no menu)
+# says so and returns 3, which fails on the window alone but in a row that says `none`.
+# x11_routes runs each row on the window alone, on the prompt, and on the window with
+# the prompt open (not for `active_*` steps: Qt hands the window's focus on to the
+# prompt), and checks what it left: still running, the window mapped at 312 x 112 and
+# neither maximized nor full screen, what was typed still there, and the prompt still
+# open and answered by Return. The windows are found by what the window manager lists
+# (_NET_CLIENT_LIST), their WM_CLASS and their _NET_WM_NAME.
+wm_request=$(dirname "$wm_close")/wm_request
+
+# The windows that the window manager manages.
+x11_clients() { xprop -root _NET_CLIENT_LIST | sed -n 's/.*# //p' | tr ',' ' '; }
+# The managed client whose WM_CLASS is the program's and whose _NET_WM_NAME is NAME.
+x11_client() { # x11_client NAME
+    local id
+    for id in $(x11_clients); do
+        xprop -id "$id" WM_CLASS _NET_WM_NAME 2>/dev/null |
+            tr '\n' ' ' | grep -q "\"oxbrin-converter\".*_NET_WM_NAME.*= \"$1\"" &&
+            { echo "$((id))"; return 0; }
+    done
+    return 1
+}
+x11_iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
+x11_shown() {
+    xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal' &&
+        xwininfo -id "$1" | grep -q 'Map State: IsViewable'
+}
+x11_wait() { # x11_wait COMMAND...: until it succeeds, for at most three seconds
+    local end=$(($(date +%s%N) + 3000000000))
+    until "$@"; do
+        [ "$(date +%s%N)" -lt "$end" ] || return 1
+        sleep 0.05
+    done
+}
+x11_size() {
+    xwininfo -id "$1" | awk '/ Width:/ { w = $2 } / Height:/ { h = $2 } END { print w " x " h }'
+}
+x11_states() {
+    xprop -id "$1" _NET_WM_STATE 2>/dev/null |
+        grep -o -E '_NET_WM_STATE_(MAXIMIZED_[A-Z]+|FULLSCREEN)'
+}
+
+# The window's child of the root: its frame, where a window manager frames it.
+x11_top() {
+    local id=$1 parent root
+    root=$(xwininfo -root | awk '/Window id/ { print $4 }')
+    while parent=$(xwininfo -id "$id" -tree 2>/dev/null | awk '/Parent window id/ { print $4 }') &&
+        [ -n "$parent" ] && [ "$((parent))" != "$((root))" ]; do
+        id=$parent
+    done
+    echo "$((id))"
+}
+# x11_click_on WINDOW X Y [CLICK ARGS]: a click at that point of the screen, where the
+# window's frame is on top there; else no click: a user cannot reach that point (the
+# prompt covers the window's title bar where it sits over it).
+x11_click_on() {
+    local under
+    xdotool mousemove "$2" "$3"
+    sleep 0.1
+    under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+    if [ "$(x11_top "$under")" != "$(x11_top "$1")" ]; then
+        echo "no such route: $2,$3 of the window is under another window"
+        return 3
+    fi
+    xdotool click "${@:4}" 1
+}
+
+# The steps. The frame's title bar is where _NET_FRAME_EXTENTS puts it.
+title_double_click() {
+    local window=$1
+    outer_geometry
+    x11_click_on "$window" $((OX + OW / 2)) $((OY + (CY - OY) / 2)) --repeat 2 --delay 80
+}
+# frame_button WINDOW NAME: a click on the button that the script's own frame_button_at
+# places (it prints X Y on the screen, or nothing where the frame has no such button).
+frame_button() {
+    local x y
+    read -r x y < <(frame_button_at "$1" "$2")
+    [ -n "$y" ] || { echo "no such route: no $2 button on the frame"; return 3; }
+    x11_click_on "$1" "$x" "$y"
+}
+request() { "$wm_request" "$1" "$2"; }
+close_request() { "$wm_close" "$1"; }
+active_keys() { # active_keys WINDOW KEYS...: the keys once the window is active
+    xdotool windowactivate --sync "$1" 2>/dev/null
+    sleep 0.2
+    xdotool key "${@:2}"
+}
+# The window menu, opened by its keys and walked with the others, one at a time once it
+# is open; a menu still open after (an item that is not enabled takes no key) is closed
+# with Escape, a level at a time. A menu is a window of the root's, mapped, that was not
+# there before (KWin's is override-redirect, openbox's is not, neither is managed);
+# where none opens, the desktop has no such route.
+active_menu() { # active_menu WINDOW OPEN KEYS...
+    local before menu key
+    before=$(x11_tops)
+    active_keys "$1" "$2"
+    x11_wait eval 'menu=$(comm -13 <(echo "$before") <(x11_tops)); [ -n "$menu" ]' ||
+        { echo "no such route: $2 opens no menu"; return 3; }
+    for key in "${@:3}"; do
+        sleep 0.3
+        xdotool key "$key"
+    done
+    for _ in 1 2 3; do
+        x11_wait eval '[ -z "$(comm -12 <(echo "$menu") <(x11_tops))" ]' && return 0
+        xdotool key Escape
+    done
+    return 1
+}
+# The root's mapped children but the program's own (its tooltips among them), sorted.
+x11_tops() {
+    local id
+    for id in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' &&
+            ! xprop -id "$id" WM_CLASS 2>/dev/null | grep -q oxbrin-converter && echo "$id"
+    done | sort
+}
+
+# Started, with 12 typed into Decimal, and with the prompt open when asked for by a
+# letter after it. Sets window and box (empty without the prompt).
+x11_route_start() { # x11_route_start yes|no
+    if [ -z "${pid:-}" ] || ! kill -0 "$pid" 2>/dev/null; then
+        launch
+        [ -n "$window" ] || return 1
+        x11_wait x11_shown "$window"
+    fi
+    box=
+    xdotool windowactivate --sync "$window" 2>/dev/null
+    xdotool mousemove --window "$window" 110 41 click 1
+    sleep 0.2
+    xdotool key --clearmodifiers ctrl+a BackSpace
+    xdotool type --delay 30 12
+    [ "$1" = yes ] || return 0
+    xdotool type --delay 30 r
+    for _ in $(seq 100); do
+        box=$(x11_client 'ATTENTION PLEASE !!!') && x11_shown "$box" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# x11_route_row ROW MODE: one route in one mode (alone, prompt, window).
+x11_route_row() {
+    local what effect step plain on name prompt=yes states left taken
+    IFS='|' read -r what effect step plain <<<"$1"
+    what=$(sed 's/^ *//; s/ *$//' <<<"$what") effect=${effect// /} plain=${plain// /}
+    read -r -a step <<<"$step"
+    [ "$2" = alone ] && prompt=no
+    name="$session, $what, $2"
+    [ "$2" = window ] && [[ ${step[0]} == active_* ]] && return 0
+    local started="started with 12 typed"
+    [ $prompt = yes ] && started="started with 12r typed: the prompt open"
+    check "$name: $started" x11_route_start $prompt || return
+    on=$window
+    [ "$2" = prompt ] && on=$box
+    "${step[0]}" "$on" "${step[@]:1}"
+    taken=$?
+    start=$(date +%s%N)
+    if [ $taken -eq 3 ]; then
+        # Not a route there (status 3): the prompt is answered for the next row. On
+        # the window alone the route must be there, but in a row that says `none`.
+        if [ "$2" = alone ] && [ "$plain" != none ]; then
+            check "$name: the route is there" false
+        else
+            echo "$name: not a route there"
+        fi
+        [ -n "$box" ] && xdotool windowactivate --sync "$box" 2>/dev/null key Return
+        return
+    fi
+    check "$name: the route taken" test $taken -eq 0
+    case $effect in
+    closed)
+        if [ "$2" = alone ]; then
+            wait_exit
+            check "$name: ends the program within a second, status 0 ($elapsed ms, $status)" \
+                test "$elapsed" -lt 1000 -a "$status" -eq 0
+            return
+        fi
+        if [ "$2" = prompt ]; then
+            check "$name: the prompt closes" x11_wait eval '! x11_shown "$box"'
+            box=
+        fi
+        ;;
+    minimized)
+        check "$name: the window iconic" x11_wait x11_iconic "$window"
+        if [ "$2" = prompt ]; then
+            check "$name: the prompt iconic, and the window with it" x11_wait x11_iconic "$box"
+        elif [ -n "$box" ]; then
+            # KWin leaves the prompt in view when another client minimizes the window.
+            sleep 0.3
+            check "$name: the prompt iconic with the window, or still in view" \
+                eval 'x11_iconic "$box" || x11_shown "$box"'
+        fi
+        request "$window" activate
+        ;;
+    kept) sleep 0.6 ;;
+    esac
+    check "$name: still running" kill -0 "$pid" || { wait_exit; return; }
+    check "$name: the window shown" x11_wait x11_shown "$window"
+    check "$name: at 312 x 112" test "$(x11_size "$window")" = "312 x 112"
+    states=$(x11_states "$window")
+    check "$name: neither maximized nor full screen${states:+ ($states)}" test -z "$states"
+    if [ -n "$box" ]; then
+        check "$name: the prompt shown" x11_wait x11_shown "$box"
+        states=$(x11_states "$box")
+        check "$name: the prompt neither maximized nor full screen${states:+ ($states)}" \
+            test -z "$states"
+        xdotool windowactivate --sync "$box" 2>/dev/null
+        sleep 0.2
+        xdotool key Return
+        check "$name: Return answers the prompt" x11_wait eval '! x11_shown "$box"'
+    fi
+    left=$(read_field 110 41)
+    check "$name: 12 still in Decimal ('$left')" test "$left" = 12
+}
+
+# x11_route_plain ROW: the route taken on a plain window, which it must change.
+x11_route_plain() {
+    local what step plain plain_pid control wanted
+    IFS='|' read -r what _ step plain <<<"$1"
+    what=$(sed 's/^ *//; s/ *$//' <<<"$what") plain=$(sed 's/^ *//; s/ *$//' <<<"$plain")
+    read -r -a step <<<"$step"
+    case $plain in
+    maximized) wanted=_NET_WM_STATE_MAXIMIZED_VERT ;;
+    "full screen") wanted=_NET_WM_STATE_FULLSCREEN ;;
+    minimized) wanted=_NET_WM_STATE_HIDDEN ;;
+    *) return 0 ;;
+    esac
+    xmessage -geometry 300x100+20+20 -name plain "a plain window" 2>/dev/null &
+    plain_pid=$!
+    for _ in $(seq 100); do
+        control=$(for id in $(x11_clients); do
+            xprop -id "$id" WM_CLASS | grep -q '"plain"' && echo "$((id))"; done)
+        [ -n "$control" ] && x11_shown "$control" && break
+        sleep 0.05
+    done
+    if [ -z "$control" ]; then
+        check "$session, $what: a plain window to take the route on" false
+        kill "$plain_pid"
+        return
+    fi
+    sleep 0.3
+    "${step[0]}" "$control" "${step[@]:1}"
+    check "$session, $what, on a plain window: $plain" x11_wait eval \
+        'xprop -id "$control" _NET_WM_STATE | grep -q $wanted'
+    kill "$plain_pid"
+    wait "$plain_pid" 2>/dev/null
+}
+
+x11_routes() {
+    local row mode box=
+    if ! command -v xmessage >/dev/null; then
+        cannot_check "the routes on a plain window (xmessage, of x11-utils, is not installed)"
+    fi
+    for row in "${routes[@]}"; do
+        command -v xmessage >/dev/null && x11_route_plain "$row"
+        for mode in alone prompt window; do x11_route_row "$row" "$mode"; done
+    done
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null && wait "$pid"
+    pid=
 }

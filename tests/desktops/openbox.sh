@@ -40,6 +40,36 @@ minimized_and_found_again() {
     sleep 0.3
 }
 
+# Openbox's frame: the title bar's buttons are windows of their own, in the order of
+# its title layout (NLIMC: icon, label, iconify, maximize, close), on its right.
+frame_button_at() { # frame_button_at WINDOW minimize|maximize|close
+    local frame n
+    frame=$(xwininfo -id "$1" -tree | awk '/Parent window id/ { print $4 }')
+    case $2 in minimize) n=1 ;; maximize) n=2 ;; close) n=3 ;; esac
+    xwininfo -id "$frame" -tree |
+        awk '/^        0x/ && / 12x12\+/ { split($(NF - 1), g, "+"); split($NF, a, "+")
+                 if (g[2] > 0) print a[2] + 6, a[3] + 6 }' | sort -n | sed -n "${n}p"
+}
+# Openbox's window menu (Alt+Space), walked by Down from its top: Send to desktop,
+# Layer, Restore, Move, Resize, Iconify, Maximize, Roll up/down, Un/Decorate, Close;
+# Restore, Resize and Maximize are there but not enabled for a window of a fixed size.
+menu() { echo "active_menu alt+space $(printf 'Down %.0s' $(seq "$1")) Return"; }
+routes=(
+    "a double click on the title          | kept      | title_double_click    | maximized"
+    "the frame's maximize button          | kept      | frame_button maximize | maximized"
+    "the frame's minimize button          | minimized | frame_button minimize | -"
+    "the window menu's Maximize           | kept      | $(menu 7)             | maximized"
+    "the window menu's Iconify            | minimized | $(menu 6)             | -"
+    "a client's _NET_WM_STATE maximized   | kept      | request maximize      | maximized"
+    "a client's _NET_WM_STATE full screen | kept      | request fullscreen    | full screen"
+    "a client's WM_CHANGE_STATE iconic    | minimized | request iconify       | -"
+    "the frame's close button             | closed    | frame_button close    | -"
+    "the window menu's Close              | closed    | $(menu 10)            | -"
+    "Alt+F4                               | closed    | active_keys alt+F4    | -"
+    "WM_DELETE_WINDOW, as a manager sends | closed    | close_request         | -"
+    "a client's _NET_CLOSE_WINDOW         | closed    | request close         | -"
+)
+
 start_openbox "$DISPLAY"
 check "openbox manages the display" grep -q "window id" <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK)"
 x11_window_checks
@@ -48,4 +78,5 @@ minimized_and_found_again
 close_with_tooltip
 close_right_after_start
 prompt_then_sigterm
+x11_routes
 finish
