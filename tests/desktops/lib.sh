@@ -94,13 +94,18 @@ read_field() {
         [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$mark" ] && break
         sleep 0.05
     done
-    xdotool mousemove --window "$window" "$1" "$2" click 1
-    xdotool key --clearmodifiers ctrl+a ctrl+c
-    for _ in $(seq 100); do
-        text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
-        [ "$text" != "$mark" ] && break
-        text=
-        sleep 0.05
+    # A window just restored or activated may not have the keyboard yet when the click
+    # lands, and then the keys go elsewhere: the click and the keys are tried again, each
+    # try waiting a second for the copy.
+    for _ in $(seq 5); do
+        xdotool mousemove --window "$window" "$1" "$2" click 1
+        xdotool key --clearmodifiers ctrl+a ctrl+c
+        for _ in $(seq 20); do
+            text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
+            [ "$text" != "$mark" ] && break 2
+            text=
+            sleep 0.05
+        done
     done
     printf '%s\n' "$text"
 }
