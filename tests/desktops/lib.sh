@@ -409,7 +409,9 @@ logged() { grep -q -E -- "$1" <<<"$(wayland_messages "$log")"; }
 # its frame, no maximize, the prompt, minimize and a way back, and a conversion with
 # real keys, judged from screenshots and the Wayland protocol log.
 desktop_wayland_session() {
-    local runtime width=800 height=600 log=$scratch/client.log wm_log=$scratch/$session.log
+    local runtime width=800 height=600 log=$scratch/client.log
+    # The compositor's log, where KWin's scripts print (kwin_windows).
+    wm_log=$scratch/$session.log
     runtime=$(mktemp -d -p "$scratch")
     export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=converter-$session QT_QPA_PLATFORM=wayland
     if [ "$session" = mutter-wayland ]; then
@@ -417,7 +419,8 @@ desktop_wayland_session() {
         mutter --nested --wayland --no-x11 --wayland-display="$WAYLAND_DISPLAY" >"$wm_log" 2>&1 &
     else
         cp "$(command -v kwin_wayland)" "$scratch/kwin_wayland"
-        "$scratch/kwin_wayland" --x11-display "$DISPLAY" --width "$width" --height "$height" \
+        # Its scripts' print() goes to its log at debug level.
+        QT_LOGGING_RULES="kwin_scripting.debug=true" "$scratch/kwin_wayland" --x11-display "$DISPLAY" --width "$width" --height "$height" \
             --socket "$WAYLAND_DISPLAY" >"$wm_log" 2>&1 &
     fi
     cleanup+=("kill $!")
@@ -509,27 +512,33 @@ desktop_wayland_session() {
             print last; last = "" }')
     check "no maximized size taken up${large:+: $large}" test -z "$large"
 
-    # The prompt, opened by a letter in Decimal.
+    # The prompt, opened by a letter in Decimal, found through the protocol log and,
+    # where it is on the output, through KWin's scripting or where the pointer meets it:
+    # the compositor may put it over the window.
+    route_log=$log route_desktop=${session%-wayland} route_width=$width route_height=$height
     xdotool mousemove $((cx + 112)) $((cy + 41)) click 1
     xdotool key --clearmodifiers ctrl+a BackSpace
     xdotool type --delay 40 a
     xdotool mousemove $((width - 2)) $((height - 2))
-    sleep 1.2
-    import -window root "$shot"
-    local bx by bw bh
-    read -r bx by bw bh < <(light_box "$shot" "$fx" "$fy" "$fw" $((bottom - fy)))
-    check "a letter opens the prompt (${bw:-?} x ${bh:-?} with its frame)" test -n "$bh"
-    if [ -n "$bh" ]; then
+    check "a letter opens the prompt (mapped, as its protocol log says)" \
+        route_wait 5 route_mapped prompt
+    if route_mapped prompt && route_frame prompt; then
+        local bx=$FX by=$FY bw=$FW bh=$FH
+        echo "the prompt: ${bw}x$bh at $bx,$by with its frame"
+        xdotool mousemove $((width - 2)) $((height - 2))
+        import -window root "$shot"
         convert "$shot" -crop "${bw}x$bh+$bx+$by" +repage "${screenshot%.png}-prompt.png"
         check "the prompt whole on the screen" \
-            test "$bx" -gt 0 -a "$by" -gt 0 -a $((bx + bw)) -lt "$width" -a $((by + bh)) -lt "$height"
+            test "$bx" -ge 0 -a "$by" -ge 0 -a $((bx + bw)) -le "$width" -a $((by + bh)) -le "$height"
         check "its title reaches the compositor" \
             logged '^-> xdg_toplevel@[0-9]+\.set_title\("ATTENTION PLEASE !!!"\)'
+        if [ "$session" = kwin-wayland ]; then
+            local skip
+            skip=$(kwin_window "ATTENTION PLEASE !!!" | cut -d'|' -f2)
+            check "KWin keeps the prompt out of its taskbar (skipTaskbar=$skip)" test "$skip" = true
+        fi
         xdotool key Return
-        sleep 0.8
-        import -window root "$shot"
-        read -r bx by bw bh < <(light_box "$shot" "$fx" "$fy" "$fw" $((bottom - fy)))
-        check "OK closes it" test -z "$bh"
+        check "OK closes it" route_wait 3 route_gone prompt
         check "and the letter is taken off" test -z "$("$atspi" text decimal)"
     fi
 
@@ -554,7 +563,14 @@ desktop_wayland_session() {
     inside=$(green_in "$shot" 312 112 "$cx" "$cy")
     check "Alt+Tab brings it back where it was ($inside line pixels)" test "$inside" -gt 200
 
-    not_checked "the position (the compositor places windows) and the taskbar (xdg-shell has no such hint)"
+    if [ "$session" = kwin-wayland ]; then
+        local skip
+        skip=$(kwin_window "Oxbrin Converter" | cut -d'|' -f2)
+        check "KWin keeps the window out of its taskbar (skipTaskbar=$skip)" test "$skip" = true
+        not_checked "the position (the compositor places windows)"
+    else
+        not_checked "the position (the compositor places windows) and the taskbar (xdg-shell has no such hint, and mutter no other)"
+    fi
     start=$(date +%s%N)
     kill -TERM "$pid"
     wait_exit
@@ -564,7 +580,6 @@ desktop_wayland_session() {
     messages=$(not_wayland_log "$log" |
         grep -v 'qt\.qpa\.wayland\.textinput: .*Got leave event for surface 0x0' || true)
     check "nothing reported on standard error${messages:+: $messages}" test -z "$messages"
-    finish
 }
 
 # ---- Wayland: every route, as a table -----------------------------------------------
@@ -592,11 +607,12 @@ desktop_wayland_session() {
 route_title_window="Oxbrin Converter" route_title_prompt="ATTENTION PLEASE !!!"
 route_runs=0 route_log=
 
-# Waits up to SECONDS (tenths counted) for COMMAND to succeed.
+# Waits up to SECONDS (a fraction too) for COMMAND to succeed, trying every 50 ms.
 route_wait() { # route_wait SECONDS COMMAND...
-    local i
-    for ((i = 0; i < $1 * 20; i++)); do "${@:2}" && return 0; sleep 0.05; done
-    return 1
+    local i tries
+    tries=$(awk -v s="$1" 'BEGIN { print int(s * 20 + 0.5) }')
+    for ((i = 0; i < tries; i++)); do "${@:2}" && return 0; sleep 0.05; done
+    "${@:2}"
 }
 
 # The program's windows in its protocol log, the latest of that title: TOPLEVEL
@@ -614,7 +630,8 @@ route_ids() { # route_ids window|prompt
 }
 
 # Whether the window is mapped and held: its last acknowledged configure asked for no
-# size or for its own (the geometry it gives), and a commit followed that ack.
+# size or for none larger than its own (the geometry it gives: mutter asks for the
+# client area, which Qt gives as its maximum), and a commit followed that ack.
 route_held() { # route_held window|prompt
     local ids
     read -r -a ids < <(route_ids "$1")
@@ -624,7 +641,8 @@ route_held() { # route_held window|prompt
         $0 ~ ("^-> xdg_surface@" s "\\.set_window_geometry\\(") { split($0, a, /[(,)]/); own = (a[4] + 0) "x" (a[5] + 0) }
         $0 ~ ("^-> xdg_surface@" s "\\.ack_configure\\(") { acked = size; committed = 0 }
         $0 ~ ("^-> wl_surface@" w "\\.commit\\(") { committed = 1 }
-        END { exit !(acked != "" && committed && (acked == "0x0" || acked == own)) }'
+        END { split(acked, a, "x"); split(own, o, "x")
+              exit !(acked != "" && committed && a[1] <= o[1] && a[2] <= o[2]) }'
 }
 # What the program last acknowledged for the window, for the record: SIZE (OWN).
 route_acked() {
@@ -849,12 +867,20 @@ route_row() { # route_row NAME with|without STEPS
     local name="$1 ($2 the prompt)" prompt=$2 atspi=$tools/atspi.py step steps closes= typed=255 text
     # Each row on a program of its own, as a user would meet the route.
     route_end
-    route_launch || { check "$name: the window appears" false; route_end; return; }
+    if ! route_launch; then
+        check "$name: the window appears" false
+        route_summary+=("$name: FAILED (no window)")
+        route_end
+        return
+    fi
     [ "$prompt" = with ] && typed=12r
     route_type_into_decimal "$typed"
     if [ "$prompt" = with ]; then
-        check "$name: 12r in Decimal opens the prompt" route_wait 5 route_mapped prompt ||
-            { route_end; return; }
+        if ! check "$name: 12r in Decimal opens the prompt" route_wait 5 route_mapped prompt; then
+            route_summary+=("$name: FAILED (no prompt)")
+            route_end
+            return
+        fi
     fi
     IFS=';' read -r -a steps <<<"$3"
     for step in "${steps[@]}"; do
