@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface_p.h>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -111,7 +113,19 @@ void AskSkipTaskbar(QWidget &window, bool skip)
 // window-state change of the window, with the states that the compositor gave.
 class MappedAnewFromLargeStates final : public QObject {
 public:
-    explicit MappedAnewFromLargeStates(QWidget &window) : QObject(&window), m_window(window) {}
+    explicit MappedAnewFromLargeStates(QWidget &window, QWindow &handle)
+        : QObject(&window), m_window(window)
+    {
+        // Out of Qt's handling of the change; the state is none again before the new
+        // toplevel is made, which takes the window's state as it is then.
+        m_later.setSingleShot(true);
+        m_later.setInterval(0);
+        QObject::connect(&m_later, &QTimer::timeout, this, [this, &handle] {
+            handle.setWindowStates(Qt::WindowNoState);
+            MapAnew(handle);
+            m_window.setUpdatesEnabled(true);
+        });
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -121,22 +135,25 @@ public:
             !m_window.updatesEnabled())
             return false;
         m_window.setUpdatesEnabled(false);
-        // Out of Qt's handling of the change; the state is none again before the new
-        // toplevel is made, which takes the window's state as it is then.
-        QMetaObject::invokeMethod(
-            this,
-            [this, handle] {
-                handle->setWindowStates(Qt::WindowNoState);
-                MapAnew(*handle);
-                m_window.setUpdatesEnabled(true);
-            },
-            Qt::QueuedConnection);
+        m_later.start();
         return false;
     }
 
 private:
     QWidget &m_window;
+    QTimer m_later;
 };
+
+// A single-shot timer of no interval, the context's child, that makes CALL once the
+// event loop is back, out of whatever handling started it.
+QTimer &Later(QObject &context, const std::function<void()> &call)
+{
+    auto *timer = new QTimer(&context); // owned by the context
+    timer->setSingleShot(true);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, &context, call);
+    return *timer;
+}
 
 // Ends the program when the desktop closes the window while the attention box blocks
 // it: Qt drops a close of a window that a modal window blocks, and on Wayland nothing
@@ -147,9 +164,11 @@ public:
 
     bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent *event) override
     {
-        if (event->type == QWindowSystemInterfacePrivate::Close && m_window &&
-            static_cast<QWindowSystemInterfacePrivate::CloseEvent *>(event)->window == m_window &&
-            QGuiApplication::modalWindow() && QGuiApplication::modalWindow() != m_window) {
+        const auto *close = event->type == QWindowSystemInterfacePrivate::Close
+                                ? dynamic_cast<QWindowSystemInterfacePrivate::CloseEvent *>(event)
+                                : nullptr;
+        if (close && m_window && close->window == m_window && QGuiApplication::modalWindow() &&
+            QGuiApplication::modalWindow() != m_window) {
             QCoreApplication::exit(0);
             return true;
         }
@@ -185,9 +204,10 @@ void HoldToFixedFrame(QWidget &window)
     // this signal, in its window-state change event.
     const bool wayland = OnWayland();
     if (wayland)
-        handle->installEventFilter(new MappedAnewFromLargeStates(window)); // the window's
+        handle->installEventFilter(new MappedAnewFromLargeStates(window, *handle)); // window's
+    QTimer &reset = Later(*handle, [handle] { handle->setWindowStates(Qt::WindowNoState); });
     QObject::connect(handle, &QWindow::windowStateChanged, &window,
-                     [handle, wayland](Qt::WindowState state) {
+                     [handle, wayland, &reset](Qt::WindowState state) {
                          if (state != Qt::WindowMaximized && state != Qt::WindowFullScreen)
                              return;
                          if (!wayland) {
@@ -195,9 +215,7 @@ void HoldToFixedFrame(QWidget &window)
                              return;
                          }
                          WithdrawLargeStates(*handle);
-                         QMetaObject::invokeMethod(
-                             handle, [handle] { handle->setWindowStates(Qt::WindowNoState); },
-                             Qt::QueuedConnection);
+                         reset.start();
                      });
 }
 
@@ -262,10 +280,8 @@ void FitAttentionFrame(QMessageBox &box)
     // window it blocks is made active, as KWin does once the box is gone, or as a click
     // on the window does. Either way the window never sits there taking no input with
     // no box in view. Later, out of the frame's own click handling.
-    const auto mapAnew = [handle] {
-        QMetaObject::invokeMethod(
-            handle, [handle] { MapAnew(*handle); }, Qt::QueuedConnection);
-    };
+    QTimer &later = Later(box, [handle] { MapAnew(*handle); });
+    const auto mapAnew = [&later] { later.start(); };
     QObject::connect(handle, &QWindow::windowStateChanged, &box, [mapAnew](Qt::WindowState state) {
         if (state == Qt::WindowMinimized)
             mapAnew();

@@ -3,15 +3,15 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QObject>
+#include <QPlatformSurfaceEvent>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 #include <qpa/qplatformwindow.h>
 
-#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
-#include <iterator>
 
 namespace {
 
@@ -43,6 +43,28 @@ union WlArgument {
     std::int32_t h;
 };
 using Proxy = void;
+
+// NOLINTBEGIN(cppcoreguidelines-pro-type-union-access): the library's argument union
+WlArgument Uint(std::uint32_t value)
+{
+    WlArgument argument{};
+    argument.u = value;
+    return argument;
+}
+WlArgument Text(const char *value)
+{
+    WlArgument argument{};
+    argument.s = value;
+    return argument;
+}
+WlArgument Object(void *value)
+{
+    WlArgument argument{};
+    argument.o = value;
+    return argument;
+}
+// NOLINTEND(cppcoreguidelines-pro-type-union-access)
+const WlArgument kNewId{}; // filled in by the library with the object it makes
 
 // The library's functions, from the copy that Qt's plugin loaded; null where none is.
 struct Library {
@@ -116,25 +138,25 @@ void *Resource(const char *name, QWindow *window)
 constexpr std::uint32_t kPlasmaVersion = 2;
 constexpr std::uint32_t kGetSurface = 0;
 constexpr std::uint32_t kSetSkipTaskbar = 5;
-const WlInterface *noTypes[] = {nullptr, nullptr};
-const WlMessage plasmaSurfaceRequests[] = {
-    {"destroy", "", noTypes},
-    {"set_output", "o", noTypes},
-    {"set_position", "ii", noTypes},
-    {"set_role", "u", noTypes},
-    {"set_panel_behavior", "u", noTypes},
-    {"set_skip_taskbar", "2u", noTypes},
-};
+std::array<const WlInterface *, 2> noTypes{};
+const std::array<WlMessage, 6> plasmaSurfaceRequests{{
+    {"destroy", "", noTypes.data()},
+    {"set_output", "o", noTypes.data()},
+    {"set_position", "ii", noTypes.data()},
+    {"set_role", "u", noTypes.data()},
+    {"set_panel_behavior", "u", noTypes.data()},
+    {"set_skip_taskbar", "2u", noTypes.data()},
+}};
 const WlInterface plasmaSurface = {"org_kde_plasma_surface",
                                    kPlasmaVersion,
-                                   static_cast<int>(std::size(plasmaSurfaceRequests)),
-                                   plasmaSurfaceRequests,
+                                   static_cast<int>(plasmaSurfaceRequests.size()),
+                                   plasmaSurfaceRequests.data(),
                                    0,
                                    nullptr};
-const WlInterface *getSurfaceTypes[] = {&plasmaSurface, nullptr};
-const WlMessage plasmaShellRequests[] = {{"get_surface", "no", getSurfaceTypes}};
+std::array<const WlInterface *, 2> getSurfaceTypes{&plasmaSurface, nullptr};
+const std::array<WlMessage, 1> plasmaShellRequests{{{"get_surface", "no", getSurfaceTypes.data()}}};
 const WlInterface plasmaShell = {
-    "org_kde_plasma_shell", kPlasmaVersion, 1, plasmaShellRequests, 0, nullptr};
+    "org_kde_plasma_shell", kPlasmaVersion, 1, plasmaShellRequests.data(), 0, nullptr};
 
 // The compositor's Plasma shell, bound once on a queue of the program's own (so that
 // Qt's dispatching never meets the registry), or null where it offers none. Destroyed
@@ -156,8 +178,8 @@ Proxy *PlasmaShell()
     Proxy *wrapper = wayland->createWrapper(display);
     wayland->setQueue(wrapper, queue);
     constexpr std::uint32_t kGetRegistry = 1;
-    WlArgument newId[1] = {};
-    Proxy *registry = wayland->construct(wrapper, kGetRegistry, newId, wayland->registry);
+    std::array<WlArgument, 1> newId{kNewId};
+    Proxy *registry = wayland->construct(wrapper, kGetRegistry, newId.data(), wayland->registry);
     struct Found {
         Proxy *registry;
         Proxy **shell;
@@ -171,21 +193,19 @@ Proxy *PlasmaShell()
             *into.shell)
             return;
         constexpr std::uint32_t kBind = 0;
-        WlArgument bind[4] = {};
-        bind[0].u = name;
-        bind[1].s = plasmaShell.name;
-        bind[2].u = kPlasmaVersion;
-        *into.shell =
-            Wayland()->constructVersioned(into.registry, kBind, bind, &plasmaShell, kPlasmaVersion);
+        std::array<WlArgument, 4> bind{Uint(name), Text(plasmaShell.name), Uint(kPlasmaVersion),
+                                       kNewId};
+        *into.shell = Wayland()->constructVersioned(into.registry, kBind, bind.data(), &plasmaShell,
+                                                    kPlasmaVersion);
     };
     static const GlobalRemove globalRemove = [](void *, Proxy *, std::uint32_t) {};
     // The registry's listener: global, then global_remove.
-    static void (*listener[2])() = {
+    static std::array<void (*)(), 2> listener{
         // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): C's listener table
         reinterpret_cast<void (*)()>(global),
         // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): C's listener table
         reinterpret_cast<void (*)()>(globalRemove)};
-    if (registry && wayland->addListener(registry, listener, &found) == 0)
+    if (registry && wayland->addListener(registry, listener.data(), &found) == 0)
         wayland->roundtripQueue(display, queue);
     if (registry)
         wayland->destroy(registry);
@@ -199,15 +219,22 @@ Proxy *PlasmaShell()
     return shell;
 }
 
-// The Plasma surface made for one surface of a window, kept while the window lives; the
-// next surface that Qt gives the window gets one of its own. The compositor destroys
-// its side of it with the surface; the program forgets its side only, and never sends
-// destroy, which the compositor would take for a request to an object it no longer has.
+// The Plasma surface made for one surface of a window, kept while that surface lives;
+// the next surface that Qt gives the window gets one of its own. The compositor
+// destroys its side of it with the surface (plasma-shell.xml); the program forgets its
+// side only, and never sends destroy, which the compositor could take for a request to
+// an object it no longer has: Qt's plugin destroys a hidden window's surface without
+// telling the window.
 class PlasmaSurfaceRecord final : public QObject {
 public:
-    explicit PlasmaSurfaceRecord(QWindow &window) : QObject(&window) {}
+    explicit PlasmaSurfaceRecord(QWindow &window) : QObject(&window)
+    {
+        window.installEventFilter(this);
+    }
     PlasmaSurfaceRecord(const PlasmaSurfaceRecord &) = delete;
+    PlasmaSurfaceRecord(PlasmaSurfaceRecord &&) = delete;
     PlasmaSurfaceRecord &operator=(const PlasmaSurfaceRecord &) = delete;
+    PlasmaSurfaceRecord &operator=(PlasmaSurfaceRecord &&) = delete;
     ~PlasmaSurfaceRecord() override { Forget(); }
 
     void Make(Proxy *shell, void *surface)
@@ -216,17 +243,24 @@ public:
             return;
         Forget();
         const Library &wayland = *Wayland();
-        WlArgument arguments[2] = {};
-        arguments[1].o = surface;
-        m_plasma = wayland.construct(shell, kGetSurface, arguments, &plasmaSurface);
+        std::array<WlArgument, 2> arguments{kNewId, Object(surface)};
+        m_plasma = wayland.construct(shell, kGetSurface, arguments.data(), &plasmaSurface);
         if (!m_plasma)
             return;
         // Its events (for panels only) go where Qt's go, to no listener.
         wayland.setQueue(m_plasma, nullptr);
         m_surface = surface;
-        WlArgument skip[1] = {};
-        skip[0].u = 1;
-        wayland.marshal(m_plasma, kSetSkipTaskbar, skip);
+        std::array<WlArgument, 1> skip{Uint(1)};
+        wayland.marshal(m_plasma, kSetSkipTaskbar, skip.data());
+    }
+
+    bool eventFilter(QObject * /*watched*/, QEvent *event) override
+    {
+        if (event->type() == QEvent::PlatformSurface &&
+            dynamic_cast<QPlatformSurfaceEvent &>(*event).surfaceEventType() ==
+                QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+            Forget();
+        return false;
     }
 
 private:
@@ -272,9 +306,7 @@ void SkipTaskbarOnPlasma(QWindow &window)
     if (!surface)
         return;
     auto *record = window.findChild<PlasmaSurfaceRecord *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!record)
-        record = new PlasmaSurfaceRecord(window); // owned by the window
-    record->Make(shell, surface);
+    (record ? record : new PlasmaSurfaceRecord(window))->Make(shell, surface); // the window's
 }
 
 void MapAnew(QWindow &window)
