@@ -305,7 +305,12 @@ void SkipTaskbarOnPlasma(QWindow &window)
     void *surface = shell ? Resource("surface", &window) : nullptr;
     if (!surface)
         return;
-    auto *record = window.findChild<PlasmaSurfaceRecord *>(QString(), Qt::FindDirectChildrenOnly);
+    // Found by its type, which has no meta-object of its own for findChild to tell.
+    PlasmaSurfaceRecord *record = nullptr;
+    for (QObject *child : window.children()) {
+        if (auto *found = dynamic_cast<PlasmaSurfaceRecord *>(child))
+            record = found;
+    }
     (record ? record : new PlasmaSurfaceRecord(window))->Make(shell, surface); // the window's
 }
 

@@ -19,6 +19,7 @@ desktop_wayland_session
 routes=(
     "a double click on the title|both|double window"
     "Meta+PgUp|both|key super+Prior"
+    "Alt+F3, More Actions, Fullscreen|both|menu m f"
     "Meta+PgDown, back by Alt+Tab|without|key super+Next; await left; hold alt Tab; await entered"
     "the frame's minimize button, back by Alt+Tab|without|click window minimize; await left; hold alt Tab; await entered"
     "a double click on the prompt's title|with|double prompt"
