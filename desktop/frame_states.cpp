@@ -121,7 +121,6 @@ public:
         m_later.setSingleShot(true);
         m_later.setInterval(0);
         QObject::connect(&m_later, &QTimer::timeout, this, [this, &handle] {
-            handle.setWindowStates(Qt::WindowNoState);
             MapAnew(handle);
             m_window.setUpdatesEnabled(true);
         });

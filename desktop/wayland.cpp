@@ -319,8 +319,12 @@ void MapAnew(QWindow &window)
     QPlatformWindow *platform = window.handle();
     if (!OnWayland() || !platform || !window.isVisible())
         return;
+    // In no state, which the new toplevel takes from the window, and which lets the
+    // widgets paint again (a window that Qt holds minimized is not painted).
+    window.setWindowStates(Qt::WindowNoState);
     platform->setVisible(false);
     platform->setVisible(true);
     SkipTaskbarOnPlasma(window);
     window.requestActivate();
+    window.requestUpdate();
 }
