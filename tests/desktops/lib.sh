@@ -629,32 +629,35 @@ route_ids() { # route_ids window|prompt
         END { if (t != "") print t, of[t], surface[of[t]], gone }'
 }
 
-# Whether the window is mapped and held: its last acknowledged configure asked for no
-# size or for none larger than its own (the geometry it gives: mutter asks for the
-# client area, which Qt gives as its maximum), and a commit followed that ack.
-route_held() { # route_held window|prompt
+# What the program last acknowledged for the window: the size that configure asked for
+# (0x0: none), the window's own (the geometry it gives), and whether a commit followed
+# that ack: "ACKED OWN COMMITTED", or nothing.
+route_last_ack() { # route_last_ack window|prompt
     local ids
     read -r -a ids < <(route_ids "$1")
     [ ${#ids[@]} -eq 4 ] && [ "${ids[3]}" = 0 ] || return 1
     wayland_messages "$route_log" | awk -v t="${ids[0]}" -v s="${ids[1]}" -v w="${ids[2]}" '
-        $0 ~ ("^xdg_toplevel@" t "\\.configure\\(") { split($0, a, /[(,]/); size = (a[2] + 0) "x" (a[3] + 0) }
-        $0 ~ ("^-> xdg_surface@" s "\\.set_window_geometry\\(") { split($0, a, /[(,)]/); own = (a[4] + 0) "x" (a[5] + 0) }
-        $0 ~ ("^-> xdg_surface@" s "\\.ack_configure\\(") { acked = size; committed = 0 }
+        function size(line, i, j, a) { split(line, a, /[(,)]/); return (a[i] + 0) "x" (a[j] + 0) }
+        $0 ~ ("^xdg_toplevel@" t "\\.configure\\(") { asked = size($0, 2, 3) }
+        $0 ~ ("^-> xdg_surface@" s "\\.set_window_geometry\\(") { own = size($0, 4, 5) }
+        $0 ~ ("^-> xdg_surface@" s "\\.ack_configure\\(") { acked = asked; committed = 0 }
         $0 ~ ("^-> wl_surface@" w "\\.commit\\(") { committed = 1 }
-        END { split(acked, a, "x"); split(own, o, "x")
-              exit !(acked != "" && committed && a[1] <= o[1] && a[2] <= o[2]) }'
+        END { if (acked != "") print acked, (own == "" ? "0x0" : own), committed }'
 }
-# What the program last acknowledged for the window, for the record: SIZE (OWN).
+# Whether the window is mapped and held: its last acknowledged configure asked for no
+# size or for none larger than its own (mutter asks for the client area, which Qt gives
+# as its maximum), and a commit followed that ack.
+route_held() { # route_held window|prompt
+    local acked own committed
+    read -r acked own committed < <(route_last_ack "$1") || return 1
+    [ "$committed" = 1 ] && [ "${acked%x*}" -le "${own%x*}" ] && [ "${acked#*x}" -le "${own#*x}" ]
+}
+# The same, for the record.
 route_acked() {
-    local ids
-    read -r -a ids < <(route_ids "$1")
-    [ ${#ids[@]} -eq 4 ] || { echo "no window"; return; }
-    wayland_messages "$route_log" | awk -v t="${ids[0]}" -v s="${ids[1]}" -v w="${ids[2]}" '
-        $0 ~ ("^xdg_toplevel@" t "\\.configure\\(") { split($0, a, /[(,]/); size = (a[2] + 0) "x" (a[3] + 0) }
-        $0 ~ ("^-> xdg_surface@" s "\\.set_window_geometry\\(") { split($0, a, /[(,)]/); own = (a[4] + 0) "x" (a[5] + 0) }
-        $0 ~ ("^-> xdg_surface@" s "\\.ack_configure\\(") { acked = size; committed = 0 }
-        $0 ~ ("^-> wl_surface@" w "\\.commit\\(") { committed = 1 }
-        END { print "acked " acked ", own " own (committed ? "" : ", not committed since") }'
+    local acked own committed
+    read -r acked own committed < <(route_last_ack "$1") || { echo "no window"; return; }
+    if [ "$committed" = 1 ]; then echo "acked $acked, own $own"; else
+        echo "acked $acked, own $own, not committed since"; fi
 }
 route_mapped() { local ids; read -r -a ids < <(route_ids "$1"); [ "${ids[3]:-1}" = 0 ] && route_held "$1"; }
 route_gone() { local ids; read -r -a ids < <(route_ids "$1"); [ "${ids[3]:-1}" = 1 ]; }
