@@ -279,17 +279,25 @@ void FitAttentionFrame(QMessageBox &box)
     // window it blocks is made active, as KWin does once the box is gone, or as a click
     // on the window does. Either way the window never sits there taking no input with
     // no box in view. Later, out of the frame's own click handling.
-    QTimer &later = Later(box, [handle] { MapAnew(*handle); });
-    const auto mapAnew = [&later] { later.start(); };
-    QObject::connect(handle, &QWindow::windowStateChanged, &box, [mapAnew](Qt::WindowState state) {
-        if (state == Qt::WindowMinimized)
-            mapAnew();
-    });
-    QWidget *owner = box.parentWidget();
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &box,
-                     [&box, owner, mapAnew](QWindow *focused) {
-                         if (box.isVisible() && owner && focused &&
-                             focused == owner->windowHandle())
-                             mapAnew();
+    QTimer &minimized = Later(box, [handle] { MapAnew(*handle); });
+    QObject::connect(handle, &QWindow::windowStateChanged, &box,
+                     [&minimized](Qt::WindowState state) {
+                         if (state == Qt::WindowMinimized)
+                             minimized.start();
                      });
+    // Only while the window keeps the focus: the compositor may hand it the focus for
+    // the moment between the box's old toplevel and its new one.
+    QWidget *owner = box.parentWidget();
+    const auto ownerFocused = [&box, owner] {
+        return box.isVisible() && owner && QGuiApplication::focusWindow() &&
+               QGuiApplication::focusWindow() == owner->windowHandle();
+    };
+    QTimer &blocked = Later(box, [handle, ownerFocused] {
+        if (ownerFocused())
+            MapAnew(*handle);
+    });
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &box, [&blocked, ownerFocused] {
+        if (ownerFocused())
+            blocked.start();
+    });
 }

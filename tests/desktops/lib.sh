@@ -919,6 +919,7 @@ route_row() { # route_row NAME with|without STEPS
     text=$("$atspi" text decimal)
     check "$name: what was typed is there ('$text')" test "$text" = "$typed" || ok=
     if [ "$prompt" = with ]; then
+        check "$name: the prompt has the keyboard" route_wait 3 route_keyboard entered prompt || ok=
         xdotool key Return
         check "$name: the prompt takes Return and closes" route_wait 3 route_gone prompt || ok=
         text=$("$atspi" text decimal)
