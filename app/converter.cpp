@@ -12,6 +12,7 @@ void Converter::Show()
     m_window.Form_Load();
     HoldToFixedFrame(m_window);
     KeepOutOfTaskbarWhileShown(m_window);
+    EndOnCloseWhileBlocked(m_window);
     m_window.ShowPlaced();
     m_form.Start();
 }

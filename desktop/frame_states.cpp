@@ -1,5 +1,6 @@
 #include "desktop/frame_states.h"
 
+#include "desktop/wayland.h"
 #include "desktop/x11.h"
 
 #include <QApplication>
@@ -9,16 +10,18 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <qpa/qplatformnativeinterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <dlfcn.h>
+#include <functional>
 
 namespace {
 
@@ -97,36 +100,92 @@ void AskSkipTaskbar(QWidget &window, bool skip)
     xcb_flush(connection);
 }
 
-// Withdraws a maximize or full-screen request on the window's Wayland toplevel.
-// Qt sends a request only for a state that differs from the compositor's last word,
-// so it would send nothing while the compositor has not answered the first request
-// yet. Sent right behind Qt's own request, in the same message, the compositor sees
-// both before it answers, and answers with the window as it was; a second answer is
-// harmless. Through the toplevel that Qt's Wayland plugin hands out, with the client
-// library that the plugin has loaded, so that X11 runs load nothing for it.
-void WithdrawOnWayland(QWindow &window)
+// Qt acknowledges each state the compositor asks for before the program hears of it
+// (Qt 6.4 to 6.11 alike), so a maximized or full-screen state that the compositor
+// chose itself (weston's Super+Shift+M and Super+Shift+F, a window menu) is already
+// acknowledged when Qt reports it. No frame may then be committed at the window's own
+// size: weston 10 takes one in the maximized state for a protocol error and ends the
+// program. Nor does weston answer a withdrawal of a state acknowledged but not yet
+// committed (it compares the request with the state last committed and finds nothing
+// to change), so the window would never get back. So no frame is painted, and the
+// window is mapped anew, as a new toplevel of its own size and in no state; the
+// compositor places it again. Qt reports every configure it applies as a spontaneous
+// window-state change of the window, with the states that the compositor gave.
+class MappedAnewFromLargeStates final : public QObject {
+public:
+    explicit MappedAnewFromLargeStates(QWidget &window, QWindow &handle)
+        : QObject(&window), m_window(window)
+    {
+        // Out of Qt's handling of the change; the state is none again before the new
+        // toplevel is made, which takes the window's state as it is then.
+        m_later.setSingleShot(true);
+        m_later.setInterval(0);
+        QObject::connect(&m_later, &QTimer::timeout, this, [this, &handle] {
+            MapAnew(handle);
+            m_window.setUpdatesEnabled(true);
+        });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *handle = qobject_cast<QWindow *>(watched);
+        if (event->type() != QEvent::WindowStateChange || !event->spontaneous() || !handle ||
+            !(handle->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
+            !m_window.updatesEnabled())
+            return false;
+        m_window.setUpdatesEnabled(false);
+        m_later.start();
+        return false;
+    }
+
+private:
+    QWidget &m_window;
+    QTimer m_later;
+};
+
+// A single-shot timer of no interval, the context's child, that makes CALL once the
+// event loop is back, out of whatever handling started it.
+QTimer &Later(QObject &context, const std::function<void()> &call)
 {
-    if (QGuiApplication::platformName() != "wayland")
-        return;
-    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
-    void *toplevel = native ? native->nativeResourceForWindow("xdg_toplevel", &window) : nullptr;
-    if (!toplevel)
-        return;
-    using MarshalArray = void (*)(void *proxy, std::uint32_t opcode, void *arguments);
-    static const auto marshal = [] {
-        void *library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
-        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's answer
-        return library ? reinterpret_cast<MarshalArray>(dlsym(library, "wl_proxy_marshal_array"))
-                       : nullptr;
-    }();
-    if (!marshal)
-        return;
-    // xdg_toplevel's requests unset_maximized and unset_fullscreen, which take no
-    // arguments (xdg-shell, stable since version 1).
-    constexpr std::uint32_t kUnsetMaximized = 10;
-    constexpr std::uint32_t kUnsetFullScreen = 12;
-    marshal(toplevel, kUnsetMaximized, nullptr);
-    marshal(toplevel, kUnsetFullScreen, nullptr);
+    auto *timer = new QTimer(&context); // owned by the context
+    timer->setSingleShot(true);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, &context, call);
+    return *timer;
+}
+
+// Ends the program when the desktop closes the window while the attention box blocks
+// it: Qt drops a close of a window that a modal window blocks, and on Wayland nothing
+// else would end it. The box's own loop returns with the others.
+class CloseWhileBlocked final : public QWindowSystemEventHandler {
+public:
+    explicit CloseWhileBlocked(QWindow &window) : m_window(&window) {}
+
+    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent *event) override
+    {
+        const auto *close = event->type == QWindowSystemInterfacePrivate::Close
+                                ? dynamic_cast<QWindowSystemInterfacePrivate::CloseEvent *>(event)
+                                : nullptr;
+        if (close && m_window && close->window == m_window && QGuiApplication::modalWindow() &&
+            QGuiApplication::modalWindow() != m_window) {
+            QCoreApplication::exit(0);
+            return true;
+        }
+        return QWindowSystemEventHandler::sendEvent(event);
+    }
+
+private:
+    QPointer<QWindow> m_window;
+};
+
+// KWin lists a window in its taskbar from the moment it maps it: the Plasma surface is
+// asked for as Qt makes the window's toplevel, before its first frame.
+void KeepOffPlasmaTaskbar(QWindow &window)
+{
+    QObject::connect(&window, &QWindow::visibleChanged, &window, [&window](bool visible) {
+        if (visible)
+            SkipTaskbarOnPlasma(window);
+    });
 }
 
 } // namespace
@@ -136,19 +195,51 @@ void HoldToFixedFrame(QWidget &window)
     QWindow *handle = window.windowHandle();
     if (!handle)
         return;
+    // On Wayland the withdrawal goes out at once, in the same message as Qt's own request
+    // where the program asked (Qt's frame), so that the compositor sees both before it
+    // answers; Qt sends a request only for a state that differs from the compositor's
+    // last word, and would send none then. The window's state is set back only once
+    // the filter has seen the state that the compositor gave, which Qt reports after
+    // this signal, in its window-state change event.
+    const bool wayland = OnWayland();
+    if (wayland)
+        handle->installEventFilter(new MappedAnewFromLargeStates(window, *handle)); // window's
+    QTimer &reset = Later(*handle, [handle] { handle->setWindowStates(Qt::WindowNoState); });
     QObject::connect(handle, &QWindow::windowStateChanged, &window,
-                     [handle](Qt::WindowState state) {
-                         if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
-                             WithdrawOnWayland(*handle);
+                     [handle, wayland, &reset](Qt::WindowState state) {
+                         if (state != Qt::WindowMaximized && state != Qt::WindowFullScreen)
+                             return;
+                         if (!wayland) {
                              handle->setWindowStates(Qt::WindowNoState);
+                             return;
                          }
+                         WithdrawLargeStates(*handle);
+                         reset.start();
                      });
+}
+
+void EndOnCloseWhileBlocked(QWidget &window)
+{
+    QWindow *handle = window.windowHandle();
+    if (!handle || !OnWayland())
+        return;
+    static CloseWhileBlocked *installed = nullptr;
+    if (installed)
+        return;
+    static CloseWhileBlocked handler(*handle);
+    installed = &handler;
+    QWindowSystemInterfacePrivate::installWindowSystemEventHandler(installed);
+    QObject::connect(handle, &QObject::destroyed, [] {
+        QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(installed);
+    });
 }
 
 void KeepOutOfTaskbarWhileShown(QWidget &window)
 {
     KeepOutOfTaskbar(window);
-    const QWindow *handle = window.windowHandle();
+    QWindow *handle = window.windowHandle();
+    if (handle && OnWayland())
+        KeepOffPlasmaTaskbar(*handle);
     if (!handle || !X11Connection())
         return;
     QObject::connect(handle, &QWindow::windowStateChanged, &window,
@@ -178,4 +269,35 @@ void FitAttentionFrame(QMessageBox &box)
     }
     box.winId();
     HoldToFixedFrame(box);
+    QWindow *handle = box.windowHandle();
+    if (!handle || !OnWayland())
+        return;
+    KeepOffPlasmaTaskbar(*handle);
+    // Wayland tells no client that its window was minimized, and has no request to bring
+    // it back. Minimized by Qt's own frame (weston, mutter), the box is mapped anew at
+    // once; minimized by the compositor's frame (KWin), it is mapped anew as soon as the
+    // window it blocks is made active, as KWin does once the box is gone, or as a click
+    // on the window does. Either way the window never sits there taking no input with
+    // no box in view. Later, out of the frame's own click handling.
+    QTimer &minimized = Later(box, [handle] { MapAnew(*handle); });
+    QObject::connect(handle, &QWindow::windowStateChanged, &box,
+                     [&minimized](Qt::WindowState state) {
+                         if (state == Qt::WindowMinimized)
+                             minimized.start();
+                     });
+    // Only while the window keeps the focus: the compositor may hand it the focus for
+    // the moment between the box's old toplevel and its new one.
+    QWidget *owner = box.parentWidget();
+    const auto ownerFocused = [&box, owner] {
+        return box.isVisible() && owner && QGuiApplication::focusWindow() &&
+               QGuiApplication::focusWindow() == owner->windowHandle();
+    };
+    QTimer &blocked = Later(box, [handle, ownerFocused] {
+        if (ownerFocused())
+            MapAnew(*handle);
+    });
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &box, [&blocked, ownerFocused] {
+        if (ownerFocused())
+            blocked.start();
+    });
 }

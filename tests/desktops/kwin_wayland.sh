@@ -2,7 +2,8 @@
 # The program on KDE's KWin, as a Wayland compositor on its X11 backend, shown on the X display (run it under tools/xvfb_run.sh and
 # dbus-run-session): the window whole with its frame, no maximize, the prompt,
 # minimize and a way back, and a conversion with real keys, judged from screenshots
-# and the Wayland protocol log. Without kwin it reports skipped (status 77); under CI
+# and the Wayland protocol log, and KWin's own word through its scripting (the taskbar);
+# then every route KWin offers, as a table. Without kwin it reports skipped (status 77); under CI
 # (CI=true) that is a failure.
 # Usage: kwin_wayland.sh CONVERTER WM_CLOSE SCREENSHOT
 set -uo pipefail
@@ -12,3 +13,19 @@ session=kwin-wayland
 
 desktop_needs kwin
 desktop_wayland_session
+
+# Every route KWin offers, in Breeze's frame (no maximize button for a window of fixed
+# size) and by its keys.
+routes=(
+    "a double click on the title|both|double window"
+    "Meta+PgUp|both|key super+Prior"
+    "Alt+F3, More Actions, Fullscreen|both|menu m f"
+    "Meta+PgDown, back by Alt+Tab|without|key super+Next; await left; hold alt Tab; await entered"
+    "the frame's minimize button, back by Alt+Tab|without|click window minimize; await left; hold alt Tab; await entered"
+    "a double click on the prompt's title|with|double prompt"
+    "the prompt's minimize button|with|click prompt minimize"
+    "Meta+PgDown on the prompt|with|key super+Next"
+    "the frame's close button|both|click window close; closes"
+)
+wayland_routes "${routes[@]}"
+finish

@@ -439,7 +439,9 @@ logged() { grep -q -E -- "$1" <<<"$(wayland_messages "$log")"; }
 # its frame, no maximize, the prompt, minimize and a way back, and a conversion with
 # real keys, judged from screenshots and the Wayland protocol log.
 desktop_wayland_session() {
-    local runtime width=800 height=600 log=$scratch/client.log wm_log=$scratch/$session.log
+    local runtime width=800 height=600 log=$scratch/client.log
+    # The compositor's log, where KWin's scripts print (kwin_windows).
+    wm_log=$scratch/$session.log
     runtime=$(mktemp -d -p "$scratch")
     export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=converter-$session QT_QPA_PLATFORM=wayland
     if [ "$session" = mutter-wayland ]; then
@@ -447,7 +449,8 @@ desktop_wayland_session() {
         mutter --nested --wayland --no-x11 --wayland-display="$WAYLAND_DISPLAY" >"$wm_log" 2>&1 &
     else
         cp "$(command -v kwin_wayland)" "$scratch/kwin_wayland"
-        "$scratch/kwin_wayland" --x11-display "$DISPLAY" --width "$width" --height "$height" \
+        # Its scripts' print() goes to its log at debug level.
+        QT_LOGGING_RULES="kwin_scripting.debug=true" "$scratch/kwin_wayland" --x11-display "$DISPLAY" --width "$width" --height "$height" \
             --socket "$WAYLAND_DISPLAY" >"$wm_log" 2>&1 &
     fi
     cleanup+=("kill $!")
@@ -539,27 +542,33 @@ desktop_wayland_session() {
             print last; last = "" }')
     check "no maximized size taken up${large:+: $large}" test -z "$large"
 
-    # The prompt, opened by a letter in Decimal.
+    # The prompt, opened by a letter in Decimal, found through the protocol log and,
+    # where it is on the output, through KWin's scripting or where the pointer meets it:
+    # the compositor may put it over the window.
+    route_log=$log route_desktop=${session%-wayland} route_width=$width route_height=$height
     xdotool mousemove $((cx + 112)) $((cy + 41)) click 1
     xdotool key --clearmodifiers ctrl+a BackSpace
     xdotool type --delay 40 a
     xdotool mousemove $((width - 2)) $((height - 2))
-    sleep 1.2
-    import -window root "$shot"
-    local bx by bw bh
-    read -r bx by bw bh < <(light_box "$shot" "$fx" "$fy" "$fw" $((bottom - fy)))
-    check "a letter opens the prompt (${bw:-?} x ${bh:-?} with its frame)" test -n "$bh"
-    if [ -n "$bh" ]; then
+    check "a letter opens the prompt (mapped, as its protocol log says)" \
+        route_wait 5 route_mapped prompt
+    if route_mapped prompt && route_frame prompt; then
+        local bx=$FX by=$FY bw=$FW bh=$FH
+        echo "the prompt: ${bw}x$bh at $bx,$by with its frame"
+        xdotool mousemove $((width - 2)) $((height - 2))
+        import -window root "$shot"
         convert "$shot" -crop "${bw}x$bh+$bx+$by" +repage "${screenshot%.png}-prompt.png"
         check "the prompt whole on the screen" \
-            test "$bx" -gt 0 -a "$by" -gt 0 -a $((bx + bw)) -lt "$width" -a $((by + bh)) -lt "$height"
+            test "$bx" -ge 0 -a "$by" -ge 0 -a $((bx + bw)) -le "$width" -a $((by + bh)) -le "$height"
         check "its title reaches the compositor" \
             logged '^-> xdg_toplevel@[0-9]+\.set_title\("ATTENTION PLEASE !!!"\)'
+        if [ "$session" = kwin-wayland ]; then
+            local skip
+            skip=$(kwin_window "ATTENTION PLEASE !!!" | cut -d'|' -f2)
+            check "KWin keeps the prompt out of its taskbar (skipTaskbar=$skip)" test "$skip" = true
+        fi
         xdotool key Return
-        sleep 0.8
-        import -window root "$shot"
-        read -r bx by bw bh < <(light_box "$shot" "$fx" "$fy" "$fw" $((bottom - fy)))
-        check "OK closes it" test -z "$bh"
+        check "OK closes it" route_wait 3 route_gone prompt
         check "and the letter is taken off" test -z "$("$atspi" text decimal)"
     fi
 
@@ -584,7 +593,14 @@ desktop_wayland_session() {
     inside=$(green_in "$shot" 312 112 "$cx" "$cy")
     check "Alt+Tab brings it back where it was ($inside line pixels)" test "$inside" -gt 200
 
-    not_checked "the position (the compositor places windows) and the taskbar (xdg-shell has no such hint)"
+    if [ "$session" = kwin-wayland ]; then
+        local skip
+        skip=$(kwin_window "Oxbrin Converter" | cut -d'|' -f2)
+        check "KWin keeps the window out of its taskbar (skipTaskbar=$skip)" test "$skip" = true
+        not_checked "the position (the compositor places windows)"
+    else
+        not_checked "the position (the compositor places windows) and the taskbar (xdg-shell has no such hint, and mutter no other)"
+    fi
     start=$(date +%s%N)
     kill -TERM "$pid"
     wait_exit
@@ -594,7 +610,376 @@ desktop_wayland_session() {
     messages=$(not_wayland_log "$log" |
         grep -v 'qt\.qpa\.wayland\.textinput: .*Got leave event for surface 0x0' || true)
     check "nothing reported on standard error${messages:+: $messages}" test -z "$messages"
-    finish
+}
+
+# ---- Wayland: every route, as a table -----------------------------------------------
+# Each route by which a Wayland desktop maximizes, makes full screen, minimizes, restores
+# or closes a window is one row of its script's table, run without the prompt and with
+# it open. After it, the window must be running and held at 312 x 112 (the last
+# configure the program acknowledged is of its own size, and a frame was committed after
+# it, so the compositor holds that state), as the compositor itself says where it says
+# (weston's scene graph, KWin's scripting); what was typed must be there, and the window
+# (or the prompt) must take the next key. The windows are found through the program's
+# Wayland protocol log and the compositor, never by where light pixels fall.
+# A script sets route_desktop (weston, mutter or kwin), route_width and route_height
+# (its output), and calls wayland_routes with its rows:
+#   "NAME|without|with|both|STEP; STEP; ..."
+# where a step is one of
+#   click WINDOW BUTTON    WINDOW: window or prompt; BUTTON: maximize, minimize, close
+#   double WINDOW          a double click on the title bar
+#   key KEYS...            xdotool keys, one after the other
+#   hold MODIFIER KEY      KEY pressed while MODIFIER is held (Alt+Tab, Super+Tab)
+#   menu KEYS...           Alt+F3's window menu (KWin), then KEYS in it
+#   await left|entered [WINDOW] until the keyboard left, or entered, the window (or
+#                          any of the program's, or none of them)
+#   closes                 the route ends the program: it must end with status 0
+
+route_title_window="Oxbrin Converter" route_title_prompt="ATTENTION PLEASE !!!"
+route_runs=0 route_log=
+
+# Waits up to SECONDS (a fraction too) for COMMAND to succeed, trying every 50 ms.
+route_wait() { # route_wait SECONDS COMMAND...
+    local i tries
+    tries=$(awk -v s="$1" 'BEGIN { print int(s * 20 + 0.5) }')
+    for ((i = 0; i < tries; i++)); do "${@:2}" && return 0; sleep 0.05; done
+    "${@:2}"
+}
+
+# The program's windows in its protocol log, the latest of that title: TOPLEVEL
+# XDG_SURFACE WL_SURFACE GONE (1 once its toplevel is destroyed), or nothing.
+route_ids() { # route_ids window|prompt
+    local title=route_title_$1
+    wayland_messages "$route_log" | awk -v title="${!title}" '
+        match($0, /^-> xdg_wm_base@[0-9]+\.get_xdg_surface\(new id xdg_surface@[0-9]+, wl_surface@[0-9]+\)/) {
+            split($0, w, /[@(), ]+/); surface[w[7]] = w[9] }
+        match($0, /^-> xdg_surface@[0-9]+\.get_toplevel\(new id xdg_toplevel@[0-9]+\)/) {
+            split($0, w, /[@(). ]+/); of[w[8]] = w[3] }
+        index($0, ".set_title(\"" title "\")") { split($0, w, /[@.]/); t = w[2]; gone = 0 }
+        t != "" && $0 ~ ("^-> xdg_toplevel@" t "\\.destroy\\(") { gone = 1 }
+        END { if (t != "") print t, of[t], surface[of[t]], gone }'
+}
+
+# What the program last acknowledged for the window: the size that configure asked for
+# (0x0: none), the window's own (the geometry it gives), and whether a commit followed
+# that ack: "ACKED OWN COMMITTED", or nothing.
+route_last_ack() { # route_last_ack window|prompt
+    local ids
+    read -r -a ids < <(route_ids "$1")
+    [ ${#ids[@]} -eq 4 ] && [ "${ids[3]}" = 0 ] || return 1
+    wayland_messages "$route_log" | awk -v t="${ids[0]}" -v s="${ids[1]}" -v w="${ids[2]}" '
+        function size(line, i, j, a) { split(line, a, /[(,)]/); return (a[i] + 0) "x" (a[j] + 0) }
+        $0 ~ ("^xdg_toplevel@" t "\\.configure\\(") { asked = size($0, 2, 3) }
+        $0 ~ ("^-> xdg_surface@" s "\\.set_window_geometry\\(") { own = size($0, 4, 5) }
+        $0 ~ ("^-> xdg_surface@" s "\\.ack_configure\\(") { acked = asked; committed = 0 }
+        $0 ~ ("^-> wl_surface@" w "\\.commit\\(") { committed = 1 }
+        END { if (acked != "") print acked, (own == "" ? "0x0" : own), committed }'
+}
+# Whether the window is mapped and held: its last acknowledged configure asked for no
+# size or for none larger than its own (mutter asks for the client area, which Qt gives
+# as its maximum), and a commit followed that ack.
+route_held() { # route_held window|prompt
+    local acked own committed
+    read -r acked own committed < <(route_last_ack "$1") || return 1
+    [ "$committed" = 1 ] && [ "${acked%x*}" -le "${own%x*}" ] && [ "${acked#*x}" -le "${own#*x}" ]
+}
+# The same, for the record.
+route_acked() {
+    local acked own committed
+    read -r acked own committed < <(route_last_ack "$1") || { echo "no window"; return; }
+    if [ "$committed" = 1 ]; then echo "acked $acked, own $own"; else
+        echo "acked $acked, own $own, not committed since"; fi
+}
+route_mapped() { local ids; read -r -a ids < <(route_ids "$1"); [ "${ids[3]:-1}" = 0 ] && route_held "$1"; }
+route_gone() { local ids; read -r -a ids < <(route_ids "$1"); [ "${ids[3]:-1}" = 1 ]; }
+
+# Whether the keyboard last entered (or left) the window's surface.
+route_keyboard() { # route_keyboard entered|left window|prompt
+    local ids last
+    read -r -a ids < <(route_ids "$2")
+    [ -n "${ids[2]:-}" ] || return 1
+    last=$(wayland_messages "$route_log" | grep -E "^wl_keyboard@[0-9]+\.(enter|leave)\(" | tail -n 1)
+    case $1 in
+    entered) [[ $last == *".enter("*"wl_surface@${ids[2]},"* ]] ;;
+    left) [[ $last != *".enter("*"wl_surface@${ids[2]},"* ]] ;;
+    esac
+}
+# Whether the keyboard is on one of the program's windows (entered), or on none (left).
+route_keyboard_any() { # route_keyboard_any entered|left
+    if [ "$1" = entered ]; then
+        route_keyboard entered window || route_keyboard entered prompt
+    else
+        route_keyboard left window && { route_gone prompt || route_keyboard left prompt; }
+    fi
+}
+
+# KWin's own word on the program's windows, through its scripting: one line a window,
+# "CAPTION|skipTaskbar|minimized|fullScreen|X Y W H (frame)|W H (client)".
+kwin_windows() {
+    local script=$scratch/kwin-list-$RANDOM.js token=list$RANDOM id
+    cat >"$script" <<JS
+var list = workspace.clientList();
+for (var i = 0; i < list.length; i++) {
+    var c = list[i], f = c.frameGeometry, b = c.bufferGeometry;
+    print("$token " + c.caption + "|" + c.skipTaskbar + "|" + c.minimized + "|" + c.fullScreen
+          + "|" + f.x + " " + f.y + " " + f.width + " " + f.height + "|" + b.width + " " + b.height);
+}
+print("$token end");
+JS
+    id=$(dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+        org.kde.kwin.Scripting.loadScript string:"$script" string:"$token" | awk '/int32/ { print $2 }')
+    [ -n "$id" ] || return 1
+    dbus-send --session --print-reply --dest=org.kde.KWin "/Scripting/Script$id" \
+        org.kde.kwin.Script.run >/dev/null 2>&1 ||
+        dbus-send --session --print-reply --dest=org.kde.KWin "/$id" org.kde.kwin.Script.run >/dev/null
+    route_wait 3 grep -q -a "$token end" "$wm_log"
+    grep -a -o "$token .*" "$wm_log" | grep -v "$token end" | sed "s/^$token //" | sort -u
+    dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+        org.kde.kwin.Scripting.unloadScript string:"$token" >/dev/null
+}
+kwin_window() { kwin_windows | grep -F "$1|" | head -n 1; } # kwin_window CAPTION
+
+# Weston's own word, from its scene graph (weston-debug): the view of the window so
+# titled, "LAYER X0 Y0 X1 Y1", LAYER the layer's position (50000000 for ordinary
+# windows, b0000000 for full screen); nothing when it is not shown (minimized).
+weston_view() { # weston_view TITLE
+    timeout 5 weston-debug scene-graph 2>/dev/null | awk -v title="$1" '
+        /^Layer / { layer = $4; gsub(/[):]|^0x/, "", layer) }
+        index($0, "top-level window '\''" title "'\''") { found = 1; next }
+        found && /position:/ { gsub(/[(),>-]/, " "); print layer, $2, $3, $4, $5; exit }'
+}
+
+# The window's frame on the output: FX FY FW FH, and the title bar's height FT. From the
+# compositor where it says (weston, KWin); on mutter, by moving the pointer over the
+# output until the window's surface says where in it the pointer is.
+route_frame() { # route_frame window|prompt
+    local title=route_title_$1 line
+    FX= FY= FW= FH= FT=30
+    case $route_desktop in
+    weston)
+        read -r _ FX FY x1 y1 < <(weston_view "${!title}")
+        [ -n "$FX" ] && FW=$((x1 - FX)) FH=$((y1 - FY))
+        ;;
+    kwin)
+        line=$(kwin_window "${!title}")
+        [ -n "$line" ] || return 1
+        IFS='|' read -r _ _ _ _ frame client <<<"$line"
+        read -r FX FY FW FH <<<"$frame"
+        read -r _ ch <<<"$client"
+        FT=$((FH - ch))
+        ;;
+    mutter)
+        local ids x y hit
+        read -r -a ids < <(route_ids "$1")
+        [ -n "${ids[2]:-}" ] || return 1
+        for ((y = 20; y < route_height; y += 50)); do
+            for ((x = 20; x < route_width; x += 60)); do
+                xdotool mousemove "$x" "$y"
+                hit=$(route_wait 0.2 route_pointer_at "${ids[2]}") || continue
+                read -r lx ly <<<"$hit"
+                FX=$((x - lx)) FY=$((y - ly))
+                break 2
+            done
+        done
+        [ -n "$FX" ] || return 1
+        # Qt's frame: the window's geometry as it gives it to the compositor.
+        local geometry
+        geometry=$(wayland_messages "$route_log" | grep -E "^-> xdg_surface@${ids[1]}\.set_window_geometry\(" | tail -n 1)
+        geometry=${geometry#*(}
+        IFS=', )' read -r _ _ FW FH _ <<<"$geometry"
+        ;;
+    esac
+    [ -n "$FX" ] && [ -n "$FW" ]
+}
+# The surface-local point where the pointer entered or last moved on the surface, if the
+# pointer is on it now.
+route_pointer_at() { # route_pointer_at WL_SURFACE_ID
+    wayland_messages "$route_log" | awk -v w="$1" '
+        /^wl_pointer@[0-9]+\.enter\(/ { on = index($0, "wl_surface@" w ",") > 0
+            if (on) { split($0, a, /[(,)]/); x = a[4]; y = a[5] } }
+        /^wl_pointer@[0-9]+\.leave\(/ { on = 0 }
+        on && /^wl_pointer@[0-9]+\.motion\(/ { split($0, a, /[(,)]/); x = a[3]; y = a[4] }
+        END { if (on) printf "%d %d\n", x + 0.5, y + 0.5; else exit 1 }' | grep .
+}
+
+# Moves the pointer to a point of the output. Weston's X11 backend moves its pointer by
+# how far the X pointer moved, from where it was; at the output's far corners both are
+# where the X pointer is.
+route_point() { # route_point X Y
+    if [ "$route_desktop" = weston ]; then
+        local step
+        for step in "$((route_width - 1)) $((route_height - 1))" "0 0" "$(($1 - 20)) $2"; do
+            xdotool mousemove $step
+        done
+    fi
+    xdotool mousemove "$1" "$2"
+    sleep 0.05
+}
+
+# Where a frame's button is, from the frame's right end and middle of its title bar:
+# Qt's own frame (weston, mutter) has minimize, maximize and close; Breeze (KWin) has
+# minimize and close for a window of fixed size.
+route_button() { # route_button maximize|minimize|close|title: prints X Y
+    local from
+    case $route_desktop:$1 in
+    kwin:minimize) from=48 ;; kwin:close) from=18 ;; kwin:maximize) from=78 ;;
+    *:minimize) from=63 ;; *:maximize) from=40 ;; *:close) from=17 ;;
+    *:title) echo "$((FX + 60)) $((FY + FT / 2))"; return ;;
+    esac
+    echo "$((FX + FW - from)) $((FY + FT / 2))"
+}
+
+route_step() { # route_step WORDS...
+    local x y
+    case $1 in
+    click | double)
+        route_frame "$2" || { echo "  (no $2 frame found for: $*)"; return 1; }
+        read -r x y < <(route_button "${3:-title}")
+        route_point "$x" "$y"
+        if [ "$1" = click ]; then xdotool click 1; else xdotool click --repeat 2 --delay 80 1; fi
+        route_point $((route_width - 2)) $((route_height - 2))
+        ;;
+    key) shift; local k; for k in "$@"; do xdotool key "$k"; sleep 0.15; done ;;
+    hold) xdotool keydown "$2" key "$3"; sleep 0.3; xdotool keyup "$2" ;;
+    menu) shift; xdotool key alt+F3; sleep 0.5; local m; for m in "$@"; do xdotool key "$m"; sleep 0.15; done ;;
+    await)
+        if [ -n "${3:-}" ]; then
+            route_wait 3 route_keyboard "$2" "$3"
+        else
+            route_wait 3 route_keyboard_any "$2"
+        fi || echo "  (the keyboard never $2 the ${3:-windows of the program})"
+        ;;
+    esac
+}
+
+# Starts the program with its protocol log, and waits until its window is mapped.
+route_launch() {
+    route_runs=$((route_runs + 1))
+    route_log=$scratch/route-$route_runs.log
+    # In a sanitizer build, without LeakSanitizer (as in the other Wayland sessions).
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" WAYLAND_DEBUG=client \
+        "$converter" 2>"$route_log" &
+    pid=$!
+    route_wait 10 route_mapped window
+}
+route_end() { [ -n "${pid:-}" ] && { kill -9 "$pid" && wait "$pid"; } 2>/dev/null; pid=; }
+
+# Clicks into Decimal, emptied through the accessibility bus, and types TEXT there with
+# real keys; a letter opens the prompt.
+route_type_into_decimal() { # route_type_into_decimal TEXT
+    "$tools/atspi.py" set-text decimal "" 2>/dev/null
+    route_frame window || return 1
+    route_point $((FX + (FW - 312) / 2 + 112)) $((FY + FT + 41))
+    xdotool click 1
+    xdotool type --delay 40 "$1"
+    route_point $((route_width - 2)) $((route_height - 2))
+}
+
+# The compositor's own word that the window is shown, not full screen, at its client
+# size: weston's view and KWin's window (mutter has no such interface: the protocol
+# log is its word).
+route_compositor_held() { # route_compositor_held window|prompt
+    local title=route_title_$1 line layer x0 y0 x1 y1
+    case $route_desktop in
+    weston)
+        read -r layer x0 y0 x1 y1 < <(weston_view "${!title}")
+        [ "$layer" = 50000000 ] || return 1
+        [ "$1" = prompt ] || [ "$((x1 - x0 - 6))x$((y1 - y0 - 33))" = 312x112 ]
+        ;;
+    kwin)
+        line=$(kwin_window "${!title}")
+        IFS='|' read -r _ _ minimized full _ client <<<"$line"
+        [ "$minimized" = false ] && [ "$full" = false ] || return 1
+        [ "$1" = prompt ] || [ "$client" = "312 112" ]
+        ;;
+    *) return 0 ;;
+    esac
+}
+
+# Runs one row, with the prompt open (with) or not (without).
+route_row() { # route_row NAME with|without STEPS
+    local name="$1 ($2 the prompt)" prompt=$2 atspi=$tools/atspi.py step steps closes= typed=255 text
+    # Each row on a program of its own, as a user would meet the route.
+    route_end
+    if ! route_launch; then
+        check "$name: the window appears" false
+        route_summary+=("$name: FAILED (no window)")
+        route_end
+        return
+    fi
+    [ "$prompt" = with ] && typed=12r
+    route_type_into_decimal "$typed"
+    if [ "$prompt" = with ]; then
+        if ! check "$name: 12r in Decimal opens the prompt" route_wait 5 route_mapped prompt; then
+            route_summary+=("$name: FAILED (no prompt)")
+            route_end
+            return
+        fi
+    fi
+    IFS=';' read -r -a steps <<<"$3"
+    for step in "${steps[@]}"; do
+        # shellcheck disable=SC2086 # a step is words
+        set -- $step
+        [ "$1" = closes ] && { closes=1; continue; }
+        route_step "$@"
+    done
+    if [ -n "$closes" ]; then
+        start=$(date +%s%N)
+        status=124
+        route_wait 3 eval '! kill -0 "$pid" 2>/dev/null'
+        wait_exit
+        check "$name: it ends, status 0 (status $status)" test "$status" -eq 0
+        route_summary+=("$name: ended with status $status")
+        return
+    fi
+    if ! check "$name: still running" kill -0 "$pid" 2>/dev/null; then
+        wait "$pid"
+        route_summary+=("$name: ENDED with status $? ($(not_wayland_log "$route_log" | tail -n 1))")
+        pid=
+        return
+    fi
+    local windows=(window) ok=1 which
+    [ "$prompt" = with ] && windows+=(prompt)
+    for which in "${windows[@]}"; do
+        route_wait 3 route_held "$which"
+        check "$name: the $which held at its size, committed ($(route_acked "$which"))" \
+            route_held "$which" || ok=
+        check "$name: the $which shown at its size, as $route_desktop says" \
+            route_wait 3 route_compositor_held "$which" || ok=
+    done
+    text=$("$atspi" text decimal)
+    check "$name: what was typed is there ('$text')" test "$text" = "$typed" || ok=
+    if [ "$prompt" = with ]; then
+        check "$name: the prompt has the keyboard" route_wait 3 route_keyboard entered prompt || ok=
+        xdotool key Return
+        check "$name: the prompt takes Return and closes" route_wait 3 route_gone prompt || ok=
+        text=$("$atspi" text decimal)
+        check "$name: and the letter is taken off ('$text')" test "$text" = 12 || ok=
+    else
+        xdotool type 7
+        route_wait 2 eval 'test "$("$atspi" text decimal)" = 2557'
+        text=$("$atspi" text decimal)
+        check "$name: the window takes the next key ('$text')" test "$text" = 2557 || ok=
+    fi
+    route_summary+=("$name: $([ -n "$ok" ] && echo held || echo FAILED)")
+    route_end
+}
+
+# Runs every row of the table (those whose name matches the extended regular expression
+# WAYLAND_ROUTES, when it is set), then prints the table's results.
+wayland_routes() { # wayland_routes ROWS...
+    local row name when steps
+    route_summary=()
+    for row in "$@"; do
+        IFS='|' read -r name when steps <<<"$row"
+        [[ $name =~ ${WAYLAND_ROUTES:-.} ]] || continue
+        case $when in
+        both) route_row "$name" without "$steps"; route_row "$name" with "$steps" ;;
+        *) route_row "$name" "$when" "$steps" ;;
+        esac
+    done
+    route_end
+    echo "$session routes:"
+    printf '  %s\n' "${route_summary[@]}"
 }
 
 # ---- X11: every route to maximize, full screen, minimize, restore and close -----------

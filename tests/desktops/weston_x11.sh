@@ -18,7 +18,8 @@ weston_x11_session() {
     local runtime width=1000 height=700
     runtime=$(mktemp -d -p "$scratch")
     export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=converter-pointer QT_QPA_PLATFORM=wayland
-    start_weston "weston runs on X11" --backend=x11-backend.so --width="$width" --height="$height"
+    start_weston "weston runs on X11" --backend=x11-backend.so --width="$width" --height="$height" \
+        --debug
     local log=$scratch/weston-x11.log
     # In a sanitizer build, without LeakSanitizer: at exit Qt's Wayland plugin leaves
     # its keyboard's state (libxkbcommon) and allocations in the EGL driver that it
@@ -105,7 +106,38 @@ weston_x11_session() {
     check "SIGTERM ends it, status 0" test "$status" -eq 0
     messages=$(not_wayland_log "$log")
     check "nothing reported on standard error${messages:+: $messages}" test -z "$messages"
+
+    weston_x11_routes
     finish
+}
+
+# Every route weston offers, with real keys and clicks: its shortcuts (Super+Shift+M
+# maximizes, Super+Shift+F makes full screen, Super+Tab switches windows, minimized
+# ones too) and the buttons and title bar of Qt's frame. The fields are read through the
+# accessibility bus.
+weston_x11_routes() {
+    if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+        cannot_check "the routes (they need a D-Bus session: run it under dbus-run-session)"
+        return
+    fi
+    own_accessibility_bus
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress >/dev/null
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    route_desktop=weston route_width=$width route_height=$height
+    xdotool windowfocus "$(xwininfo -root -tree | awk '/"Weston Compositor/ { print $1; exit }')"
+    local routes=(
+        "the frame's maximize button|both|click window maximize"
+        "a double click on the title|both|double window"
+        "Super+Shift+M|both|key super+shift+m"
+        "Super+Shift+F|both|key super+shift+f"
+        "the frame's minimize button, back by Super+Tab|without|click window minimize; await left; hold super Tab; await entered"
+        "the prompt's maximize button|with|click prompt maximize"
+        "a double click on the prompt's title|with|double prompt"
+        "the prompt's minimize button|with|click prompt minimize"
+        "the frame's close button|both|click window close; closes"
+    )
+    wayland_routes "${routes[@]}"
 }
 
 weston_x11_session

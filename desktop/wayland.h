@@ -1,0 +1,25 @@
+#pragma once
+
+class QWindow;
+
+// The few Wayland requests the program makes beside Qt's, on the objects that Qt's
+// Wayland plugin hands out, through the client library that the plugin has loaded:
+// X11 runs load nothing for them, and the build needs none of Wayland's development
+// files.
+
+// Whether Qt runs on Wayland.
+bool OnWayland();
+
+// Asks the compositor to take the window out of the maximized and full-screen states
+// (xdg_toplevel.unset_maximized and unset_fullscreen), whatever Qt believes they are.
+void WithdrawLargeStates(QWindow &window);
+
+// Keeps the window's surface out of the taskbar where the compositor offers KDE's
+// Plasma shell (org_kde_plasma_shell, set_skip_taskbar: KWin 5 to any client, KWin 6
+// to a program whose desktop entry names it in X-KDE-Wayland-Interfaces); elsewhere it
+// does nothing. Called again once Qt has given the window a new surface.
+void SkipTaskbarOnPlasma(QWindow &window);
+
+// Maps the window anew, as a new toplevel of the same window: Wayland has no request
+// to bring back a minimized window, and a new toplevel is never minimized.
+void MapAnew(QWindow &window);
