@@ -3,13 +3,7 @@
 #include "desktop/wayland.h"
 #include "desktop/x11.h"
 
-#include <QApplication>
-#include <QDialogButtonBox>
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <QGuiApplication>
-#include <QLayout>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -18,21 +12,12 @@
 
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 namespace {
-
-// What a desktop's frame needs beside the title: Qt's own frame on Wayland centres
-// the title on the whole width and has its three buttons in the last 80 px or so, so
-// the title needs as much room again on its left; openbox's usual layout has an icon
-// on the left and three buttons on the right.
-constexpr int kFrameButtonsRoom = 180;
-// The pixel size of the title in Qt's Wayland frame; X11 window managers draw it at
-// about the desktop's font size, which is smaller by default.
-constexpr int kFrameTitlePixels = 14;
 
 xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
 {
@@ -44,6 +29,28 @@ xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
     return atom;
 }
 
+// The window's X11 connection and id, with the atoms of its skip-taskbar state; none
+// off X11 or where the server has no such atoms.
+struct SkipTaskbarState {
+    xcb_connection_t *connection;
+    xcb_window_t window;
+    xcb_atom_t state;
+    xcb_atom_t skipTaskbar;
+};
+
+std::optional<SkipTaskbarState> SkipTaskbarStateOf(QWidget &window)
+{
+    xcb_connection_t *connection = X11Connection();
+    if (!connection)
+        return std::nullopt;
+    const SkipTaskbarState target{connection, static_cast<xcb_window_t>(window.winId()),
+                                  Atom(connection, "_NET_WM_STATE"),
+                                  Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR")};
+    if (target.state == XCB_ATOM_NONE || target.skipTaskbar == XCB_ATOM_NONE)
+        return std::nullopt;
+    return target;
+}
+
 // Before the window is mapped the window manager reads the state from the property;
 // Qt keeps the states already set there when it adds its own at mapping time.
 // A dialog with no window of its own to belong to is kept in the taskbar whatever
@@ -52,14 +59,10 @@ xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
 // only when the flags change.
 void KeepOutOfTaskbar(QWidget &window)
 {
-    xcb_connection_t *connection = X11Connection();
-    if (!connection)
+    const std::optional<SkipTaskbarState> target = SkipTaskbarStateOf(window);
+    if (!target)
         return;
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskbar = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
-    if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
-        return;
+    const auto [connection, id, state, skipTaskbar] = *target;
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1,
                         &skipTaskbar);
     const xcb_atom_t type = Atom(connection, "_NET_WM_WINDOW_TYPE");
@@ -74,17 +77,15 @@ void KeepOutOfTaskbar(QWidget &window)
 // message to the root window (the freedesktop window-manager hints' way).
 void AskSkipTaskbar(QWidget &window, bool skip)
 {
-    xcb_connection_t *connection = X11Connection();
-    if (!connection)
+    const std::optional<SkipTaskbarState> target = SkipTaskbarStateOf(window);
+    if (!target)
         return;
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskbar = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    const auto [connection, id, state, skipTaskbar] = *target;
     xcb_get_geometry_reply_t *geometry =
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
     const xcb_window_t root = geometry ? geometry->root : xcb_window_t{XCB_NONE};
     std::free(geometry); // NOLINT(cppcoreguidelines-no-malloc): xcb replies are malloc'ed
-    if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE || root == XCB_NONE)
+    if (root == XCB_NONE)
         return;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -251,22 +252,8 @@ void KeepOutOfTaskbarWhileShown(QWidget &window)
                      });
 }
 
-void FitAttentionFrame(QMessageBox &box)
+void HoldAttentionFrame(QWidget &box)
 {
-    // The box sizes itself to its text as it is shown, and at least to its layout's
-    // minimum width; its own guess of the title's width counts too little for the
-    // frame's buttons. The room is asked for by the button row, which spans the box:
-    // a minimum width on the label would replace the width of its text in the box's
-    // measure, and a longer text would then be cut instead of widening or wrapping.
-    QFont titleFont = QApplication::font();
-    titleFont.setBold(true);
-    titleFont.setPixelSize(std::max(QFontInfo(titleFont).pixelSize(), kFrameTitlePixels));
-    const int title = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle());
-    auto *buttons = box.findChild<QDialogButtonBox *>("qt_msgbox_buttonbox");
-    if (buttons && box.layout()) {
-        const QMargins margins = box.layout()->contentsMargins();
-        buttons->setMinimumWidth(title + kFrameButtonsRoom - margins.left() - margins.right());
-    }
     box.winId();
     HoldToFixedFrame(box);
     QWindow *handle = box.windowHandle();

@@ -1,6 +1,5 @@
 #pragma once
 
-class QMessageBox;
 class QWidget;
 
 // Holds a fixed-size top-level window to its size whatever the desktop asks: a
@@ -26,9 +25,8 @@ void KeepOutOfTaskbarWhileShown(QWidget &window);
 // drop it. Runs once the window has its native window.
 void EndOnCloseWhileBlocked(QWidget &window);
 
-// The attention box's frame: wide enough for the desktop's frame to show the title
-// whole beside its buttons, and held to the states as the window is. On Wayland it is
+// The attention box's frame, held to the states as the window is. On Wayland it is
 // out of KWin's taskbar as the window is, and a minimized box comes back (Wayland
-// tells no client it was minimized). Before the box is shown; its text, button and
-// behaviour stay as they are.
-void FitAttentionFrame(QMessageBox &box);
+// tells no client it was minimized), so the window never sits there taking no input
+// with no box in view. Before the box is shown.
+void HoldAttentionFrame(QWidget &box);

@@ -3,7 +3,6 @@
 
 #include "accessibility/announcer.h"
 #include "form/field.h"
-#include "window/text_conversions.h"
 
 #include <QWidget>
 
