@@ -41,4 +41,13 @@ TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth xdotool xclip x11-utils 
     weston dbus-daemon dbus-bin at-spi2-core python3-pyatspi strace help2man qt6-gtk-platformtheme
     orca libglib2.0-bin dconf-gsettings-backend mutter kwin-x11 kwin-wayland xwayland
     kwin-style-breeze)
+# Mutter 50 and later have no nested mode: the mutter Wayland session is seen through
+# mutter's development kit, which takes mutter's frames from PipeWire. Decided by the
+# mutter that apt would install here (its package lists must be there).
+mutter_candidate=$(apt-cache show --no-all-versions mutter 2>/dev/null |
+    sed -n -E 's/^Version: ([0-9]+:)?([0-9]+).*/\2/p' | head -n 1 || true)
+if [ "${mutter_candidate:-0}" -ge 50 ]; then
+    TEST_PACKAGES+=(mutter-dev-bin pipewire wireplumber)
+fi
+unset mutter_candidate
 PACKAGE_CHECK_PACKAGES=(lintian devscripts reuse)

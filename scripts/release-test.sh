@@ -141,10 +141,13 @@ recommends=--no-install-recommends
 [ "${RELEASE_TEST_RECOMMENDS:-}" != 1 ] || recommends=--install-recommends
 echo "release-test: installing the build and test packages ($recommends)"
 # (The package cache is this machine's folder; apt's download user must write to it.)
+# The lists are the release's own: scripts/deps.sh read there, once apt knows what the
+# release has (some packages are needed on some releases only).
 if ! inside "mkdir -p /var/cache/apt/archives/partial &&
         chown _apt /var/cache/apt/archives/partial && apt-get update -q &&
+        . /root/converter/scripts/deps.sh &&
         DEBIAN_FRONTEND=noninteractive apt-get install -y -q $recommends git \
-        ${BUILD_PACKAGES[*]} ${TEST_PACKAGES[*]} ${PACKAGE_CHECK_PACKAGES[*]}" >>"$log" 2>&1; then
+        \${BUILD_PACKAGES[*]} \${TEST_PACKAGES[*]} \${PACKAGE_CHECK_PACKAGES[*]}" >>"$log" 2>&1; then
     tail -n 20 "$log"
     echo "release-test: installing packages on $release failed" >&2
     exit 1

@@ -50,6 +50,10 @@ void AttentionBox::ShowAttention(const Text &prompt)
     QMessageBox box(QMessageBox::NoIcon, "ATTENTION PLEASE !!!", ToQString(prompt), QMessageBox::Ok,
                     &m_owner);
     box.setObjectName("Attention");
+    // The prompt's text takes no focus: Orca 50 and later leave a focusable label out
+    // of what they read for a dialog, and would say the title and OK alone. The style
+    // would make it selectable (so focusable by a click); it can no longer be selected.
+    box.setTextInteractionFlags(Qt::NoTextInteraction);
     FitTitle(box);
     HoldAttentionFrame(box);
     // The field may go away while the box is up (the program can be ended meanwhile).

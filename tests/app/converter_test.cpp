@@ -118,6 +118,8 @@ private slots:
         QCOMPARE(answerer.titles, QStringList{"ATTENTION PLEASE !!!"});
         QCOMPARE(answerer.buttons, QList<int>{1});
         QCOMPARE(answerer.icons, QList<QMessageBox::Icon>{QMessageBox::NoIcon});
+        // Read by Orca 50 and later only when it takes no focus.
+        QCOMPARE(answerer.promptFocusable, QList<bool>{false});
         QCOMPARE(Field("Text1")->text(), QString("12"));
         // The box belonged to the window and gave the focus back to the field.
         WaitForFocus(Field("Text1"));

@@ -444,16 +444,16 @@ desktop_wayland_session() {
     wm_log=$scratch/$session.log
     runtime=$(mktemp -d -p "$scratch")
     export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=converter-$session QT_QPA_PLATFORM=wayland
+    local output=
     if [ "$session" = mutter-wayland ]; then
-        # Its nested output is 800 x 600.
-        mutter --nested --wayland --no-x11 --wayland-display="$WAYLAND_DISPLAY" >"$wm_log" 2>&1 &
+        start_mutter_wayland "$wm_log"
     else
         cp "$(command -v kwin_wayland)" "$scratch/kwin_wayland"
         # Its scripts' print() goes to its log at debug level.
         QT_LOGGING_RULES="kwin_scripting.debug=true" "$scratch/kwin_wayland" --x11-display "$DISPLAY" --width "$width" --height "$height" \
             --socket "$WAYLAND_DISPLAY" >"$wm_log" 2>&1 &
+        cleanup+=("kill $!")
     fi
-    cleanup+=("kill $!")
     for _ in $(seq 300); do
         [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
         sleep 0.05
@@ -462,10 +462,9 @@ desktop_wayland_session() {
         test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || { tail "$wm_log"; finish; }
     # The output's X window (which xdotool's search does not find) takes the keys once
     # it has the focus.
-    local output
     for _ in $(seq 100); do
-        output=$(xwininfo -root -tree | awk '/"(mutter|KDE Wayland Compositor)/ { print $1; exit }')
         [ -n "$output" ] && break
+        output=$(xwininfo -root -tree | awk '/"(mutter|KDE Wayland Compositor)/ { print $1; exit }')
         sleep 0.05
     done
     check "its output is on the X display" test -n "$output" || { tail "$wm_log"; finish; }
@@ -1255,4 +1254,86 @@ x11_routes() {
     done
     [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null && wait "$pid"
     pid=
+}
+
+# ---- How mutter is started and driven -------------------------------------------------
+# Mutter 50 dropped its X11 backend (49 had it off by default), and with it --x11 and
+# --nested. Its Wayland session then runs headless, seen through mutter's development
+# kit (mutter-dev-bin): a GTK window on the X display that shows the virtual monitor's
+# frames, which mutter hands out through PipeWire (with WirePlumber to link them), and
+# that passes the X display's pointer and keys on through mutter's remote desktop
+# interface. Placed so that the monitor's picture has its top left at the screen's, one
+# pixel for one, it is used as the nested window of mutter 49 and before is.
+
+# The major version of the installed mutter (51 for "mutter 51.0").
+mutter_major() { mutter --version | sed -n -E 's/^mutter ([0-9]+).*/\1/p' | head -n 1; }
+
+# Whether this mutter has the option (--x11, --nested, --devkit).
+mutter_offers() { mutter --help 2>&1 | grep -q -E -- "(^|[[:space:]])$1([[:space:]=]|$)"; }
+
+# not_run WHY: the session cannot be run on this system as it is, whatever is
+# installed: says why, and reports skipped (status 77), under CI too.
+not_run() {
+    echo "not run: $1"
+    local step
+    for step in "${cleanup[@]}"; do eval "$step"; done
+    exit 77
+}
+
+# The X11 session needs mutter's X11 backend.
+mutter_x11_needs_backend() {
+    mutter_offers --x11 || not_run "mutter $(mutter_major) has no X11 backend"
+}
+
+# start_mutter_wayland LOG: mutter as a Wayland compositor on $WAYLAND_DISPLAY whose
+# output of $width x $height is shown at the X display's top left, its messages in LOG;
+# stopped at the end. With the development kit, sets output to its window.
+start_mutter_wayland() {
+    local log=$1
+    if mutter_offers --nested; then
+        # Its nested output is 800 x 600.
+        mutter --nested --wayland --no-x11 --wayland-display="$WAYLAND_DISPLAY" >"$log" 2>&1 &
+        cleanup+=("kill $!")
+        return
+    fi
+    local absent=() tool
+    mutter_offers --devkit && [ -x /usr/libexec/mutter-devkit ] ||
+        absent+=("mutter's development kit (mutter-dev-bin)")
+    for tool in pipewire wireplumber; do command -v "$tool" >/dev/null || absent+=("$tool"); done
+    if [ ${#absent[@]} -gt 0 ]; then
+        cannot_check "the $session session (mutter $(mutter_major) runs it through ${absent[*]}, not installed)"
+        finish
+    fi
+    # WirePlumber that starts before PipeWire's socket is there links nothing, and the
+    # development kit then gets no frames.
+    pipewire >"$scratch/pipewire.log" 2>&1 &
+    cleanup+=("kill $!")
+    for _ in $(seq 200); do
+        [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break
+        sleep 0.05
+    done
+    check "PipeWire runs, for mutter's frames" test -S "$XDG_RUNTIME_DIR/pipewire-0" ||
+        { tail "$scratch/pipewire.log"; finish; }
+    wireplumber >"$scratch/wireplumber.log" 2>&1 &
+    cleanup+=("kill $!")
+    # The development kit is a GTK program of mutter's environment: on the X display,
+    # not in the compositor it shows.
+    GDK_BACKEND=x11 mutter --wayland --no-x11 --wayland-display="$WAYLAND_DISPLAY" \
+        --devkit --devkit-args="--monitor-size ${width}x$height" >"$log" 2>&1 &
+    cleanup+=("kill $!")
+    local kit geometry
+    kit=$(timeout 30 xdotool search --sync --onlyvisible --name '^Mutter Development Kit$' |
+        head -n 1)
+    check "mutter's development kit shows its output on the X display" test -n "$kit" ||
+        { tail "$log"; finish; }
+    # Its header bar above the picture, and an even border around the rest.
+    local WIDTH HEIGHT border=0 top=0
+    for _ in $(seq 100); do
+        eval "$(xdotool getwindowgeometry --shell "$kit")"
+        [ "$WIDTH" -ge "$width" ] && [ "$HEIGHT" -gt "$height" ] && break
+        sleep 0.05
+    done
+    border=$(((WIDTH - width) / 2)) top=$((HEIGHT - height - (WIDTH - width) / 2))
+    xdotool windowmove --sync "$kit" "-$border" "-$top"
+    output=$kit
 }

@@ -1,6 +1,8 @@
 #include "tests/support/box_answerer.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -21,6 +23,13 @@ BoxAnswerer::BoxAnswerer()
             prompts << box->text();
             buttons << static_cast<int>(box->buttons().size());
             icons << box->icon();
+            // A box whose prompt no label shows adds nothing here.
+            for (QLabel *label : box->findChildren<QLabel *>()) {
+                const QAccessibleInterface *accessible =
+                    QAccessible::queryAccessibleInterface(label);
+                if (label->text() == box->text() && accessible)
+                    promptFocusable << accessible->state().focusable;
+            }
         }
         m_held = box;
         if (holdOpen && holdOpen())

@@ -21,6 +21,9 @@ public:
     QStringList prompts;
     QList<int> buttons;
     QList<QMessageBox::Icon> icons;
+    // Whether the label that shows the prompt is focusable, as the accessibility bus
+    // tells a screen reader (Orca 50 and later leave a focusable label unread).
+    QList<bool> promptFocusable;
     std::function<bool()> holdOpen; // keeps the box up while it says so
     int mostOpenAtOnce = 0;
 

@@ -10,10 +10,17 @@ Usage:
   atspi.py press TITLE BUTTON        press a button of the window so titled
 A command that finds nothing in time prints why on standard error and exits with 1.
 """
+import os
 import sys
 import time
 
-import pyatspi
+# libatspi 2.61 and later first ask each application for a bus of its own
+# (GetApplicationBusAddress), which Qt 6.11 does not serve and warns about on the
+# program's standard error; the desktop sessions check that it stays empty. Set
+# before libatspi is loaded, and for this client alone, not for the program.
+os.environ["ATSPI_DISABLE_P2P"] = "1"
+
+import pyatspi  # noqa: E402 (after the variable, which it reads)
 
 TITLE = "Oxbrin Converter"
 
