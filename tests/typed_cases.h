@@ -19,7 +19,9 @@ struct TypedCase {
     std::string_view hexadecimal;
     std::string_view binary;
     std::vector<std::string_view> prompts;
-    std::string_view tooLong = {};
+    // Left out of most rows, which GCC's -Wmissing-field-initializers allows only for a
+    // member with an initializer of its own.
+    std::string_view tooLong = {}; // NOLINT(readability-redundant-member-init)
 };
 
 inline constexpr std::string_view kTypedDecimalPrompt = "Please enter only numbers from 0 to 9 !!";
