@@ -302,6 +302,11 @@ desktop_needs() {
         finish
     fi
     export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_CACHE_HOME=$scratch/cache
+    # KWin 6 offers its Plasma shell only to a program whose desktop entry names it; it
+    # finds the entry by the program's path in Exec, as it would the installed one's.
+    mkdir -p "$XDG_DATA_HOME/applications"
+    sed "s|^Exec=.*|Exec=$converter|" "$(dirname "${BASH_SOURCE[0]}")/../../packaging/com.example.OxbrinConverter.desktop" \
+        >"$XDG_DATA_HOME/applications/com.example.OxbrinConverter.desktop"
     own_accessibility_bus XDG_CONFIG_HOME="$XDG_CONFIG_HOME"
 }
 
