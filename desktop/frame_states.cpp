@@ -32,6 +32,8 @@ xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
 // The window's X11 connection and id, with the atoms of its skip-taskbar state; none
 // off X11 or where the server has no such atoms.
 struct SkipTaskbarState {
+    // cppcheck 2.10 misses its reads below, where locals bear the same name.
+    // cppcheck-suppress unusedStructMember
     xcb_connection_t *connection;
     xcb_window_t window;
     xcb_atom_t state;
@@ -62,7 +64,10 @@ void KeepOutOfTaskbar(QWidget &window)
     const std::optional<SkipTaskbarState> target = SkipTaskbarStateOf(window);
     if (!target)
         return;
-    const auto [connection, id, state, skipTaskbar] = *target;
+    xcb_connection_t *connection = target->connection;
+    const xcb_window_t id = target->window;
+    const xcb_atom_t state = target->state;
+    const xcb_atom_t skipTaskbar = target->skipTaskbar;
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1,
                         &skipTaskbar);
     const xcb_atom_t type = Atom(connection, "_NET_WM_WINDOW_TYPE");
@@ -80,7 +85,10 @@ void AskSkipTaskbar(QWidget &window, bool skip)
     const std::optional<SkipTaskbarState> target = SkipTaskbarStateOf(window);
     if (!target)
         return;
-    const auto [connection, id, state, skipTaskbar] = *target;
+    xcb_connection_t *connection = target->connection;
+    const xcb_window_t id = target->window;
+    const xcb_atom_t state = target->state;
+    const xcb_atom_t skipTaskbar = target->skipTaskbar;
     xcb_get_geometry_reply_t *geometry =
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
     const xcb_window_t root = geometry ? geometry->root : xcb_window_t{XCB_NONE};
