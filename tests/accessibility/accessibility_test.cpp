@@ -216,7 +216,9 @@ private slots:
     // reviews the window's objects meets only what is there.
     void theResultsLeaveTheTreeOnceSaid()
     {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         const QString said = "hexadecimal F F, binary 1 1 1 1 1 1 1 1";
+#endif
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&Window());
         QVERIFY(window);
         const auto tree = [window] { return TreeOf(window); };
