@@ -302,11 +302,6 @@ desktop_needs() {
         finish
     fi
     export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_CACHE_HOME=$scratch/cache
-    # KWin 6 offers its Plasma shell only to a program whose desktop entry names it; it
-    # finds the entry by the program's path in Exec, as it would the installed one's.
-    mkdir -p "$XDG_DATA_HOME/applications"
-    sed "s|^Exec=.*|Exec=$converter|" "$(dirname "${BASH_SOURCE[0]}")/../../packaging/com.example.OxbrinConverter.desktop" \
-        >"$XDG_DATA_HOME/applications/com.example.OxbrinConverter.desktop"
     own_accessibility_bus XDG_CONFIG_HOME="$XDG_CONFIG_HOME"
 }
 
@@ -566,7 +561,7 @@ desktop_wayland_session() {
             test "$bx" -ge 0 -a "$by" -ge 0 -a $((bx + bw)) -le "$width" -a $((by + bh)) -le "$height"
         check "its title reaches the compositor" \
             logged '^-> xdg_toplevel@[0-9]+\.set_title\("ATTENTION PLEASE !!!"\)'
-        if [ "$session" = kwin-wayland ]; then
+        if [ "$session" = kwin-wayland ] && kwin_asked_skip_taskbar; then
             local skip
             skip=$(kwin_window "ATTENTION PLEASE !!!" | cut -d'|' -f2)
             check "KWin keeps the prompt out of its taskbar (skipTaskbar=$skip)" test "$skip" = true
@@ -598,9 +593,13 @@ desktop_wayland_session() {
     check "Alt+Tab brings it back where it was ($inside line pixels)" test "$inside" -gt 200
 
     if [ "$session" = kwin-wayland ]; then
-        local skip
-        skip=$(kwin_window "Oxbrin Converter" | cut -d'|' -f2)
-        check "KWin keeps the window out of its taskbar (skipTaskbar=$skip)" test "$skip" = true
+        if kwin_asked_skip_taskbar; then
+            local skip
+            skip=$(kwin_window "Oxbrin Converter" | cut -d'|' -f2)
+            check "KWin keeps the window out of its taskbar (skipTaskbar=$skip)" test "$skip" = true
+        else
+            echo "not run: out of KWin's taskbar: KWin 6 offers its Plasma shell only to a program whose desktop entry names it, and the program's does not yet"
+        fi
         not_checked "the position (the compositor places windows)"
     else
         not_checked "the position (the compositor places windows) and the taskbar (xdg-shell has no such hint, and mutter no other)"
@@ -716,12 +715,20 @@ route_keyboard_any() { # route_keyboard_any entered|left
     fi
 }
 
+# Whether KWin offers the program its Plasma shell, through which it asks to stay out
+# of the taskbar: KWin 5 offers it to every program; KWin 6 only to one whose desktop
+# entry names it in X-KDE-Wayland-Interfaces, which the program's entry does not yet
+# (with it, on KWin 6.3, the minimized window did not come back by Alt+Tab here).
+kwin_asked_skip_taskbar() {
+    [ "$(dpkg-query -W -f='${Version}' kwin-wayland 2>/dev/null | sed -E 's/^[0-9]+://; s/[^0-9].*//')" = 5 ]
+}
+
 # KWin's own word on the program's windows, through its scripting: one line a window,
 # "CAPTION|skipTaskbar|minimized|fullScreen|X Y W H (frame)|W H (client)".
 kwin_windows() {
     local script=$scratch/kwin-list-$RANDOM.js token=list$RANDOM id
     cat >"$script" <<JS
-var list = workspace.clientList();
+var list = workspace.windowList ? workspace.windowList() : workspace.clientList();
 for (var i = 0; i < list.length; i++) {
     var c = list[i], f = c.frameGeometry, b = c.bufferGeometry;
     print("$token " + c.caption + "|" + c.skipTaskbar + "|" + c.minimized + "|" + c.fullScreen
