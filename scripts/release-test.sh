@@ -18,6 +18,11 @@
 #   out, as the test command itself leaves them out.
 # RELEASE_TEST_CACHE: where downloaded packages are kept between runs (default
 #   /var/cache/oxbrin-release-test).
+# RELEASE_TEST_ROOT=DIR runs in a chroot kept by an earlier run (RELEASE_TEST_KEEP=1)
+#   instead of making one: the commit is cloned there afresh, the packages brought up
+#   to date, and DIR is kept.
+# RELEASE_TEST_COMMAND runs that command in the clone instead of the test command,
+#   e.g. "bash scripts/deps.sh >/dev/null; cmake ... && ctest -R desktop_kwin_x11".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 release=${1:-}
@@ -34,7 +39,8 @@ if [ -n "${RELEASE_TEST_INSIDE:-}" ]; then
 fi
 if [ "$(id -u)" -ne 0 ]; then
     exec sudo RELEASE_TEST_DIR="${RELEASE_TEST_DIR:-}" RELEASE_TEST_KEEP="${RELEASE_TEST_KEEP:-}" \
-        RELEASE_TEST_CACHE="${RELEASE_TEST_CACHE:-}" \
+        RELEASE_TEST_CACHE="${RELEASE_TEST_CACHE:-}" RELEASE_TEST_ROOT="${RELEASE_TEST_ROOT:-}" \
+        RELEASE_TEST_COMMAND="${RELEASE_TEST_COMMAND:-}" \
         RELEASE_TEST_RECOMMENDS="${RELEASE_TEST_RECOMMENDS:-}" bash "$0" "$@"
 fi
 . scripts/deps.sh
@@ -78,13 +84,22 @@ mkdir -p build/release-test
 log=$(pwd)/build/release-test/$release.log
 cache=${RELEASE_TEST_CACHE:-/var/cache/oxbrin-release-test}/$release
 mkdir -p "$cache/debootstrap" "$cache/apt"
-root=$(mktemp -d "${RELEASE_TEST_DIR:-/var/tmp}/oxbrin-$release.XXXXXX")
+reuse=${RELEASE_TEST_ROOT:-}
+if [ -n "$reuse" ]; then
+    if [ ! -x "$reuse/usr/bin/apt-get" ] || [ ! -f "$reuse/usr/sbin/policy-rc.d" ]; then
+        echo "release-test: $reuse is not a chroot that this script made" >&2
+        exit 2
+    fi
+    root=$(cd "$reuse" && pwd)
+else
+    root=$(mktemp -d "${RELEASE_TEST_DIR:-/var/tmp}/oxbrin-$release.XXXXXX")
+fi
 cleanup() {
     # The mounts were made in namespaces that are gone; never remove a folder that
     # still has something mounted below it.
     if grep -q -F " $root/" /proc/self/mountinfo; then
         echo "release-test: $root still has mounts; left in place" >&2
-    elif [ "${RELEASE_TEST_KEEP:-}" = 1 ]; then
+    elif [ "${RELEASE_TEST_KEEP:-}" = 1 ] || [ -n "$reuse" ]; then
         echo "release-test: the chroot is kept in $root"
     else
         rm -rf --one-file-system "$root"
@@ -93,13 +108,19 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-echo "release-test: $release from $url into $root, commit ${commit:0:12}"
-# debootstrap mounts /proc and /sys in the new system: in a namespace of its own.
-if ! unshare --mount --fork debootstrap --cache-dir="$cache/debootstrap" "$release" "$root" \
-    "$url" >"$log" 2>&1; then
-    tail -n 20 "$log"
-    echo "release-test: debootstrap $release failed" >&2
-    exit 1
+if [ -n "$reuse" ]; then
+    echo "release-test: $release in the kept chroot $root, commit ${commit:0:12}"
+    : >"$log"
+    rm -rf --one-file-system "$root/root/converter"
+else
+    echo "release-test: $release from $url into $root, commit ${commit:0:12}"
+    # debootstrap mounts /proc and /sys in the new system: in a namespace of its own.
+    if ! unshare --mount --fork debootstrap --cache-dir="$cache/debootstrap" "$release" \
+        "$root" "$url" >"$log" 2>&1; then
+        tail -n 20 "$log"
+        echo "release-test: debootstrap $release failed" >&2
+        exit 1
+    fi
 fi
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d" # no services are started
 chmod +x "$root/usr/sbin/policy-rc.d"
@@ -153,7 +174,7 @@ if ! inside "mkdir -p /var/cache/apt/archives/partial &&
     exit 1
 fi
 
-test_command="cd /root/converter && CI=true bash scripts/test.sh"
+test_command="cd /root/converter && ${RELEASE_TEST_COMMAND:-CI=true bash scripts/test.sh}"
 echo "release-test: $test_command"
 start=$(date +%s)
 set +e
