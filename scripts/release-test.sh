@@ -19,8 +19,9 @@
 # RELEASE_TEST_CACHE: where downloaded packages are kept between runs (default
 #   /var/cache/oxbrin-release-test).
 # RELEASE_TEST_ROOT=DIR runs in a chroot kept by an earlier run (RELEASE_TEST_KEEP=1)
-#   instead of making one: the commit is cloned there afresh, the packages brought up
-#   to date, and DIR is kept.
+#   instead of making one: the commit is checked out in the clone there (whose build
+#   folders are kept, so builds go on from them), the packages brought up to date,
+#   and DIR is kept.
 # RELEASE_TEST_COMMAND runs that command in the clone instead of the test command,
 #   e.g. "bash scripts/deps.sh >/dev/null; cmake ... && ctest -R desktop_kwin_x11".
 set -euo pipefail
@@ -111,7 +112,6 @@ trap 'exit 1' INT TERM HUP
 if [ -n "$reuse" ]; then
     echo "release-test: $release in the kept chroot $root, commit ${commit:0:12}"
     : >"$log"
-    rm -rf --one-file-system "$root/root/converter"
 else
     echo "release-test: $release from $url into $root, commit ${commit:0:12}"
     # debootstrap mounts /proc and /sys in the new system: in a namespace of its own.
@@ -127,8 +127,14 @@ chmod +x "$root/usr/sbin/policy-rc.d"
 cp /etc/resolv.conf "$root/etc/"
 # A mirror that is a snapshot serves Release files past their validity date.
 echo 'Acquire::Check-Valid-Until "false";' >"$root/etc/apt/apt.conf.d/90release-test"
-git clone -q --no-checkout "$PWD" "$root/root/converter"
-git -C "$root/root/converter" checkout -q --detach "$commit"
+if [ -n "$reuse" ] && [ -d "$root/root/converter/.git" ]; then
+    # The clone that is there keeps its build folders: the builds go on from them.
+    git -C "$root/root/converter" fetch -q "$PWD" HEAD
+    git -C "$root/root/converter" checkout -q -f --detach "$commit"
+else
+    git clone -q --no-checkout "$PWD" "$root/root/converter"
+    git -C "$root/root/converter" checkout -q --detach "$commit"
+fi
 
 # inside [--net] SCRIPT: runs SCRIPT with bash in the chroot, in a mount namespace
 # of its own (and with --net, network, PID and IPC namespaces of its own as well,
