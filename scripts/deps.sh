@@ -20,7 +20,7 @@ install_missing() {
     fi
     echo "Installing: ${missing[*]}"
     if ! "${sudo[@]}" apt-get update -q ||
-        ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q \
+        ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
             --no-install-recommends "${missing[@]}"; then
         echo "deps: could not install the packages${sudo[*]:+ through sudo} (see above);" \
             "install them $by_root, then run this again" >&2

@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-install_missing "${BUILD_PACKAGES[@]}" git dpkg-dev
+install_missing "${BUILD_PACKAGES[@]}" git
 commit=$(git rev-parse HEAD)
 jobs=$(nproc)
 [ "$jobs" -le 8 ] || jobs=8
