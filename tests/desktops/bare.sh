@@ -34,7 +34,11 @@ many_keys_and_a_paste() {
     box=$(timeout 5 xdotool search --sync --name '^ATTENTION PLEASE !!!$' | head -n 1)
     check "a middle-click paste of x into Hexa opens the attention box" test -n "$box"
     [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return
-    sleep 0.3
+    # The x goes once the box is answered: wait (5 s at most) for the box to go.
+    for _ in $(seq 100); do
+        xdotool search --name '^ATTENTION PLEASE !!!$' >/dev/null 2>&1 || break
+        sleep 0.05
+    done
     check "and the x is taken off again" test "$(read_field 110 17)" = FF
 }
 
