@@ -40,15 +40,19 @@ minimized_and_found_again() {
     sleep 0.3
 }
 
-# Openbox's frame: the title bar's buttons are windows of their own, in the order of
-# its title layout (NLIMC: icon, label, iconify, maximize, close), on its right.
+# Openbox's frame: the title bar's buttons are square windows of their own, in the
+# order of its title layout (NLIMC: icon, label, iconify, maximize, close), the three
+# buttons the rightmost. Their size follows the title's font, which depends on the
+# fonts installed; the buttons of other layouts are there too, unmapped at 0,0.
 frame_button_at() { # frame_button_at WINDOW minimize|maximize|close
     local frame n
     frame=$(xwininfo -id "$1" -tree | awk '/Parent window id/ { print $4 }')
     case $2 in minimize) n=1 ;; maximize) n=2 ;; close) n=3 ;; esac
     xwininfo -id "$frame" -tree |
-        awk '/^        0x/ && / 12x12\+/ { split($(NF - 1), g, "+"); split($NF, a, "+")
-                 if (g[2] > 0) print a[2] + 6, a[3] + 6 }' | sort -n | sed -n "${n}p"
+        awk '/^        0x/ { split($(NF - 1), g, "+"); split(g[1], size, "x"); split($NF, a, "+")
+                 if (size[1] == size[2] && g[2] > 0 && g[3] > 0)
+                     print a[2] + int(size[1] / 2), a[3] + int(size[1] / 2) }' |
+        sort -n | tail -n 3 | sed -n "${n}p"
 }
 # Openbox's window menu (Alt+Space), walked by Down from its top: Send to desktop,
 # Layer, Restore, Move, Resize, Iconify, Maximize, Roll up/down, Un/Decorate, Close;
