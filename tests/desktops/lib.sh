@@ -171,12 +171,13 @@ prompt_then_sigterm() {
 }
 
 # start_weston CHECK ARGS...: starts weston on $WAYLAND_DISPLAY in $XDG_RUNTIME_DIR with
-
-# ARGS, stops it at the end, and waits for its socket; the check CHECK says it came up.
+# ARGS (and no weston.ini, unless they name one with --config=FILE), stops it at the
+# end, and waits for its socket; the check CHECK says it came up.
 start_weston() {
-    local name=$1
+    local name=$1 config=--no-config arg
     shift
-    weston --socket="$WAYLAND_DISPLAY" --use-pixman --no-config --idle-time=0 "$@" \
+    for arg; do [[ $arg != --config=* ]] || config=; done
+    weston --socket="$WAYLAND_DISPLAY" --use-pixman ${config:+"$config"} --idle-time=0 "$@" \
         --log="$scratch/weston.log" 2>/dev/null &
     cleanup+=("kill $!")
     for _ in $(seq 100); do
