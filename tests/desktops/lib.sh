@@ -751,12 +751,15 @@ JS
 kwin_window() { kwin_windows | grep -F "$1|" | head -n 1; } # kwin_window CAPTION
 
 # Weston's own word, from its scene graph (weston-debug): the view of the window so
-# titled, "LAYER X0 Y0 X1 Y1", LAYER the layer's position (50000000 for ordinary
-# windows, b0000000 for full screen); nothing when it is not shown (minimized).
+# titled of the program running now, "LAYER X0 Y0 X1 Y1", LAYER the layer's position
+# (50000000 for ordinary windows, b0000000 for full screen); nothing when it is not
+# shown (minimized). Weston fades a window out for about a second once its program has
+# ended, its view listed meanwhile with the same title and PID 0 (weston 16).
 weston_view() { # weston_view TITLE
-    timeout 5 weston-debug scene-graph 2>/dev/null | awk -v title="$1" '
+    timeout 5 weston-debug scene-graph 2>/dev/null | awk -v title="$1" -v pid="${pid:-none}" '
         /^Layer / { layer = $4; gsub(/[):]|^0x/, "", layer) }
-        index($0, "top-level window '\''" title "'\''") { found = 1; next }
+        index($0, "top-level window '\''" title "'\''") && index($0, "PID " pid ",") {
+            found = 1; next }
         found && /position:/ { gsub(/[(),>-]/, " "); print layer, $2, $3, $4, $5; exit }'
 }
 
@@ -847,6 +850,14 @@ route_step() { # route_step WORDS...
         route_frame "$2" || { echo "  (no $2 frame found for: $*)"; return 1; }
         read -r x y < <(route_button "${3:-title}")
         route_point "$x" "$y"
+        # Weston's windows take clicks on Qt's frame on their own surface: say so where
+        # something else of the desktop covers the point.
+        if [ "$route_desktop" = weston ]; then
+            local ids
+            read -r -a ids < <(route_ids "$2")
+            route_wait 1 route_pointer_at "${ids[2]:-none}" >/dev/null ||
+                echo "  (the pointer at $x,$y is not on the $2: something of weston covers it)"
+        fi
         if [ "$1" = click ]; then xdotool click 1; else xdotool click --repeat 2 --delay 80 1; fi
         route_point $((route_width - 2)) $((route_height - 2))
         ;;
