@@ -991,19 +991,19 @@ route_row() { # route_row NAME with|without STEPS
 # mutter 48's X11 one on Debian 13. On KWin 6 (Debian 13's 6.3) the keys and the window
 # menu never reach KWin in these sessions (its shortcuts go through kglobalacceld, which
 # they do not start), on mutter 48 the Wayland table outran its bound under the
-# sanitizers, and on unstable's weston 14 three of its rows failed; until they are made
-# to hold there, such a table is not run, and says so: it has not been shown to hold on
-# those versions.
+# sanitizers; until they are made to hold there, such a table is not run, and says so:
+# it has not been shown to hold on those versions. Weston's runs on every weston: it
+# holds on weston 10 (Debian 12), 14 (Debian 13) and 16 (unstable).
 routes_tried_here() {
     local major
     case $session in
     kwin-*) major=$(dpkg-query -W -f='${Version}' "$session" 2>/dev/null | sed -E 's/^[0-9]+://; s/[^0-9].*//') ;;
     mutter-*) major=$(mutter_major) ;;
-    weston-*) major=$(weston --version 2>/dev/null | sed -n -E 's/^weston ([0-9]+).*/\1/p') ;;
+    weston-*) return 0 ;;
     *) return 0 ;;
     esac
     case $session:$major in
-    kwin-*:5 | mutter-x11:* | mutter-wayland:43 | weston-*:10) return 0 ;;
+    kwin-*:5 | mutter-x11:* | mutter-wayland:43) return 0 ;;
     esac
     echo "not run: the $session table of routes, not yet shown to hold on ${session%%-*} ${major:-of no known version} (tried on KWin 5.27, mutter 43 and weston 10)"
     return 1
