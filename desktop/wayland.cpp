@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QPlatformSurfaceEvent>
+#include <QSize>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 #include <qpa/qplatformwindow.h>
@@ -323,6 +324,14 @@ void MapAnew(QWindow &window)
     // widgets paint again (a window that Qt holds minimized is not painted).
     window.setWindowStates(Qt::WindowNoState);
     platform->setVisible(false);
+    // At its own size again: Qt 6.8 and 6.11 (not 6.4) give the window the size of the
+    // maximized or full-screen configure they acknowledged, beyond the window's maximum,
+    // and the new toplevel would be mapped and painted at that size (1000 x 668 on a
+    // 1000 x 700 weston).
+    const QSize own =
+        window.size().boundedTo(window.maximumSize()).expandedTo(window.minimumSize());
+    if (own != window.size())
+        window.resize(own);
     platform->setVisible(true);
     SkipTaskbarOnPlasma(window);
     window.requestActivate();

@@ -20,6 +20,7 @@ void WithdrawLargeStates(QWindow &window);
 // does nothing. Called again once Qt has given the window a new surface.
 void SkipTaskbarOnPlasma(QWindow &window);
 
-// Maps the window anew, as a new toplevel of the same window: Wayland has no request
-// to bring back a minimized window, and a new toplevel is never minimized.
+// Maps the window anew, as a new toplevel of the same window, at its own size and in no
+// state: Wayland has no request to bring back a minimized window, and a new toplevel is
+// never minimized.
 void MapAnew(QWindow &window);

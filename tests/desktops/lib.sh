@@ -171,12 +171,13 @@ prompt_then_sigterm() {
 }
 
 # start_weston CHECK ARGS...: starts weston on $WAYLAND_DISPLAY in $XDG_RUNTIME_DIR with
-
-# ARGS, stops it at the end, and waits for its socket; the check CHECK says it came up.
+# ARGS (and no weston.ini, unless they name one with --config=FILE), stops it at the
+# end, and waits for its socket; the check CHECK says it came up.
 start_weston() {
-    local name=$1
+    local name=$1 config=--no-config arg
     shift
-    weston --socket="$WAYLAND_DISPLAY" --use-pixman --no-config --idle-time=0 "$@" \
+    for arg; do [[ $arg != --config=* ]] || config=; done
+    weston --socket="$WAYLAND_DISPLAY" --use-pixman ${config:+"$config"} --idle-time=0 "$@" \
         --log="$scratch/weston.log" 2>/dev/null &
     cleanup+=("kill $!")
     for _ in $(seq 100); do
@@ -750,12 +751,15 @@ JS
 kwin_window() { kwin_windows | grep -F "$1|" | head -n 1; } # kwin_window CAPTION
 
 # Weston's own word, from its scene graph (weston-debug): the view of the window so
-# titled, "LAYER X0 Y0 X1 Y1", LAYER the layer's position (50000000 for ordinary
-# windows, b0000000 for full screen); nothing when it is not shown (minimized).
+# titled of the program running now, "LAYER X0 Y0 X1 Y1", LAYER the layer's position
+# (50000000 for ordinary windows, b0000000 for full screen); nothing when it is not
+# shown (minimized). Weston fades a window out for about a second once its program has
+# ended, its view listed meanwhile with the same title and PID 0 (weston 16).
 weston_view() { # weston_view TITLE
-    timeout 5 weston-debug scene-graph 2>/dev/null | awk -v title="$1" '
+    timeout 5 weston-debug scene-graph 2>/dev/null | awk -v title="$1" -v pid="${pid:-none}" '
         /^Layer / { layer = $4; gsub(/[):]|^0x/, "", layer) }
-        index($0, "top-level window '\''" title "'\''") { found = 1; next }
+        index($0, "top-level window '\''" title "'\''") && index($0, "PID " pid ",") {
+            found = 1; next }
         found && /position:/ { gsub(/[(),>-]/, " "); print layer, $2, $3, $4, $5; exit }'
 }
 
@@ -846,6 +850,14 @@ route_step() { # route_step WORDS...
         route_frame "$2" || { echo "  (no $2 frame found for: $*)"; return 1; }
         read -r x y < <(route_button "${3:-title}")
         route_point "$x" "$y"
+        # Weston's windows take clicks on Qt's frame on their own surface: say so where
+        # something else of the desktop covers the point.
+        if [ "$route_desktop" = weston ]; then
+            local ids
+            read -r -a ids < <(route_ids "$2")
+            route_wait 1 route_pointer_at "${ids[2]:-none}" >/dev/null ||
+                echo "  (the pointer at $x,$y is not on the $2: something of weston covers it)"
+        fi
         if [ "$1" = click ]; then xdotool click 1; else xdotool click --repeat 2 --delay 80 1; fi
         route_point $((route_width - 2)) $((route_height - 2))
         ;;
@@ -979,19 +991,19 @@ route_row() { # route_row NAME with|without STEPS
 # mutter 48's X11 one on Debian 13. On KWin 6 (Debian 13's 6.3) the keys and the window
 # menu never reach KWin in these sessions (its shortcuts go through kglobalacceld, which
 # they do not start), on mutter 48 the Wayland table outran its bound under the
-# sanitizers, and on unstable's weston 14 three of its rows failed; until they are made
-# to hold there, such a table is not run, and says so: it has not been shown to hold on
-# those versions.
+# sanitizers; until they are made to hold there, such a table is not run, and says so:
+# it has not been shown to hold on those versions. Weston's runs on every weston: it
+# holds on weston 10 (Debian 12), 14 (Debian 13) and 16 (unstable).
 routes_tried_here() {
     local major
     case $session in
     kwin-*) major=$(dpkg-query -W -f='${Version}' "$session" 2>/dev/null | sed -E 's/^[0-9]+://; s/[^0-9].*//') ;;
     mutter-*) major=$(mutter_major) ;;
-    weston-*) major=$(weston --version 2>/dev/null | sed -n -E 's/^weston ([0-9]+).*/\1/p') ;;
+    weston-*) return 0 ;;
     *) return 0 ;;
     esac
     case $session:$major in
-    kwin-*:5 | mutter-x11:* | mutter-wayland:43 | weston-*:10) return 0 ;;
+    kwin-*:5 | mutter-x11:* | mutter-wayland:43) return 0 ;;
     esac
     echo "not run: the $session table of routes, not yet shown to hold on ${session%%-*} ${major:-of no known version} (tried on KWin 5.27, mutter 43 and weston 10)"
     return 1

@@ -18,8 +18,16 @@ weston_x11_session() {
     local runtime width=1000 height=700
     runtime=$(mktemp -d -p "$scratch")
     export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=converter-pointer QT_QPA_PLATFORM=wayland
+    # Without weston's on-screen keyboard (weston-keyboard, its input method unless
+    # weston.ini names none), which weston 14 and 16 show across the bottom of the
+    # output while a field that Qt 6.8 and later tell them of (text-input v1) has the
+    # focus: a click meant for a frame's button there lands on one of its keys and types
+    # that letter into the field. The session types on a real keyboard; weston's own is
+    # for touch screens.
+    local config=$scratch/weston.ini
+    printf '[input-method]\npath=\n' >"$config"
     start_weston "weston runs on X11" --backend=x11-backend.so --width="$width" --height="$height" \
-        --debug
+        --debug --config="$config"
     local log=$scratch/weston-x11.log
     # In a sanitizer build, without LeakSanitizer: at exit Qt's Wayland plugin leaves
     # its keyboard's state (libxkbcommon) and allocations in the EGL driver that it
