@@ -305,12 +305,46 @@ desktop_needs() {
     own_accessibility_bus XDG_CONFIG_HOME="$XDG_CONFIG_HOME"
 }
 
+# KWin 6 on X11 hears its global shortcuts (Meta+PgUp, Alt+F3, Alt+F4) from
+# kglobalacceld, a daemon that a Plasma session starts from its autostart entry, and
+# that D-Bus does not start on demand; without it KWin takes none of those keys. KWin 5
+# has them from kglobalaccel5, which D-Bus starts when KWin asks for it. Started before
+# KWin, on the run's own bus, and waited for until it holds its name there.
+start_kglobalacceld() {
+    local daemon
+    daemon=$(sed -n 's/^Exec=//p' /etc/xdg/autostart/kglobalacceld.desktop 2>/dev/null | head -n 1)
+    if [ -z "$daemon" ]; then
+        [ "$(dpkg-query -W -f='${Version}' kwin-x11 2>/dev/null | sed -E 's/^[0-9]+://; s/[^0-9].*//')" \
+            -lt 6 ] 2>/dev/null ||
+            cannot_check "KWin 6's global shortcuts (they need kglobalacceld, not installed)"
+        return 0
+    fi
+    if [ ! -x "$daemon" ]; then
+        cannot_check "KWin's global shortcuts ($daemon is not there)"
+        return 0
+    fi
+    "$daemon" >"$scratch/kglobalacceld.log" 2>&1 &
+    cleanup+=("kill $!")
+    for _ in $(seq 200); do
+        kglobalacceld_on_bus && break
+        sleep 0.05
+    done
+    check "kglobalacceld, for KWin's global shortcuts, holds org.kde.kglobalaccel" \
+        kglobalacceld_on_bus || tail "$scratch/kglobalacceld.log"
+}
+kglobalacceld_on_bus() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.kde.kglobalaccel 2>/dev/null |
+        grep -q 'boolean true'
+}
+
 # Starts mutter or KWin as the X display's window manager and waits until it manages it.
 start_desktop_x11() {
     local log=$scratch/$session.log
     if [ "$session" = mutter-x11 ]; then
         mutter --x11 --replace --sm-disable >"$log" 2>&1 &
     else
+        start_kglobalacceld
         cp "$(command -v kwin_x11)" "$scratch/kwin_x11"
         "$scratch/kwin_x11" --replace >"$log" 2>&1 &
     fi
