@@ -1182,8 +1182,20 @@ x11_tops() {
 }
 
 # Started, with 12 typed into Decimal, and with the prompt open when asked for by a
-# letter after it. Sets window and box (empty without the prompt).
+# letter after it. Sets window and box (empty without the prompt). The rows share one
+# program while each leaves it as it found it; one that did not (a prompt still open, a
+# window not shown), which has failed already, is not left to fail the rows after it
+# too: the program is started afresh.
 x11_route_start() { # x11_route_start yes|no
+    local left
+    if [ -n "${pid:-}" ] && kill -0 "$pid" 2>/dev/null &&
+        { { left=$(x11_client 'ATTENTION PLEASE !!!') &&
+            xprop -id "$left" WM_STATE 2>/dev/null | grep -q -E 'window state: (Normal|Iconic)'; } ||
+            ! x11_shown "$window"; }; then
+        echo "left by the row before with its prompt open or its window not shown: started afresh"
+        kill -9 "$pid"
+        wait "$pid" 2>/dev/null
+    fi
     if [ -z "${pid:-}" ] || ! kill -0 "$pid" 2>/dev/null; then
         launch
         [ -n "$window" ] || return 1
