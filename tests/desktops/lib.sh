@@ -1010,9 +1010,8 @@ route_row() { # route_row NAME with|without STEPS
 }
 
 # The tables of routes were tried on KWin 5.27, mutter 43 and weston 10 (Debian 12), and
-# mutter 48's X11 one on Debian 13. On KWin 6 (Debian 13's 6.3) the keys and the window
-# menu never reach KWin in these sessions (its shortcuts go through kglobalacceld, which
-# they do not start), on mutter 48 the Wayland table outran its bound under the
+# mutter 48's and KWin 6's X11 ones on Debian 13 (KWin 6.3) and unstable (KWin 6.7).
+# KWin 6.3's Wayland table outran its bound, and so did mutter 48's under the
 # sanitizers, and on unstable's weston 14 three of its rows failed; until they are made
 # to hold there, such a table is not run, and says so: it has not been shown to hold on
 # those versions.
@@ -1025,7 +1024,7 @@ routes_tried_here() {
     *) return 0 ;;
     esac
     case $session:$major in
-    kwin-*:5 | mutter-x11:* | mutter-wayland:43 | weston-*:10) return 0 ;;
+    kwin-*:5 | kwin-x11:6 | mutter-x11:* | mutter-wayland:43 | weston-*:10) return 0 ;;
     esac
     echo "not run: the $session table of routes, not yet shown to hold on ${session%%-*} ${major:-of no known version} (tried on KWin 5.27, mutter 43 and weston 10)"
     return 1
