@@ -50,4 +50,11 @@ if [ "${mutter_candidate:-0}" -ge 50 ]; then
     TEST_PACKAGES+=(mutter-dev-bin pipewire wireplumber)
 fi
 unset mutter_candidate
+# KWin 6 on X11 takes its global shortcuts (Meta+PgUp, Alt+F3, Alt+F4) from
+# kglobalacceld, a daemon of its own that the KWin X11 session starts (KWin 5's,
+# kglobalaccel5, comes with a KDE Frameworks package that KWin needs, and D-Bus starts
+# it). Asked of apt, as above: the releases with KDE Plasma 6 have the package.
+if apt-cache show --no-all-versions kglobalacceld >/dev/null 2>&1; then
+    TEST_PACKAGES+=(kglobalacceld)
+fi
 PACKAGE_CHECK_PACKAGES=(lintian devscripts reuse)

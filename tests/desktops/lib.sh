@@ -306,12 +306,46 @@ desktop_needs() {
     own_accessibility_bus XDG_CONFIG_HOME="$XDG_CONFIG_HOME"
 }
 
+# KWin 6 on X11 hears its global shortcuts (Meta+PgUp, Alt+F3, Alt+F4) from
+# kglobalacceld, a daemon that a Plasma session starts from its autostart entry, and
+# that D-Bus does not start on demand; without it KWin takes none of those keys. KWin 5
+# has them from kglobalaccel5, which D-Bus starts when KWin asks for it. Started before
+# KWin, on the run's own bus, and waited for until it holds its name there.
+start_kglobalacceld() {
+    local daemon
+    daemon=$(sed -n 's/^Exec=//p' /etc/xdg/autostart/kglobalacceld.desktop 2>/dev/null | head -n 1)
+    if [ -z "$daemon" ]; then
+        [ "$(dpkg-query -W -f='${Version}' kwin-x11 2>/dev/null | sed -E 's/^[0-9]+://; s/[^0-9].*//')" \
+            -lt 6 ] 2>/dev/null ||
+            cannot_check "KWin 6's global shortcuts (they need kglobalacceld, not installed)"
+        return 0
+    fi
+    if [ ! -x "$daemon" ]; then
+        cannot_check "KWin's global shortcuts ($daemon is not there)"
+        return 0
+    fi
+    "$daemon" >"$scratch/kglobalacceld.log" 2>&1 &
+    cleanup+=("kill $!")
+    for _ in $(seq 200); do
+        kglobalacceld_on_bus && break
+        sleep 0.05
+    done
+    check "kglobalacceld, for KWin's global shortcuts, holds org.kde.kglobalaccel" \
+        kglobalacceld_on_bus || tail "$scratch/kglobalacceld.log"
+}
+kglobalacceld_on_bus() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.kde.kglobalaccel 2>/dev/null |
+        grep -q 'boolean true'
+}
+
 # Starts mutter or KWin as the X display's window manager and waits until it manages it.
 start_desktop_x11() {
     local log=$scratch/$session.log
     if [ "$session" = mutter-x11 ]; then
         mutter --x11 --replace --sm-disable >"$log" 2>&1 &
     else
+        start_kglobalacceld
         cp "$(command -v kwin_x11)" "$scratch/kwin_x11"
         "$scratch/kwin_x11" --replace >"$log" 2>&1 &
     fi
@@ -988,9 +1022,8 @@ route_row() { # route_row NAME with|without STEPS
 }
 
 # The tables of routes were tried on KWin 5.27, mutter 43 and weston 10 (Debian 12), and
-# mutter 48's X11 one on Debian 13. On KWin 6 (Debian 13's 6.3) the keys and the window
-# menu never reach KWin in these sessions (its shortcuts go through kglobalacceld, which
-# they do not start), on mutter 48 the Wayland table outran its bound under the
+# mutter 48's and KWin 6's X11 ones on Debian 13 (KWin 6.3) and unstable (KWin 6.7).
+# KWin 6.3's Wayland table outran its bound, and so did mutter 48's under the
 # sanitizers; until they are made to hold there, such a table is not run, and says so:
 # it has not been shown to hold on those versions. Weston's runs on every weston: it
 # holds on weston 10 (Debian 12), 14 (Debian 13) and 16 (unstable).
@@ -1003,7 +1036,7 @@ routes_tried_here() {
     *) return 0 ;;
     esac
     case $session:$major in
-    kwin-*:5 | mutter-x11:* | mutter-wayland:43) return 0 ;;
+    kwin-*:5 | kwin-x11:6 | mutter-x11:* | mutter-wayland:43) return 0 ;;
     esac
     echo "not run: the $session table of routes, not yet shown to hold on ${session%%-*} ${major:-of no known version} (tried on KWin 5.27, mutter 43 and weston 10)"
     return 1
@@ -1160,8 +1193,20 @@ x11_tops() {
 }
 
 # Started, with 12 typed into Decimal, and with the prompt open when asked for by a
-# letter after it. Sets window and box (empty without the prompt).
+# letter after it. Sets window and box (empty without the prompt). The rows share one
+# program while each leaves it as it found it; one that did not (a prompt still open, a
+# window not shown), which has failed already, is not left to fail the rows after it
+# too: the program is started afresh.
 x11_route_start() { # x11_route_start yes|no
+    local left
+    if [ -n "${pid:-}" ] && kill -0 "$pid" 2>/dev/null &&
+        { { left=$(x11_client 'ATTENTION PLEASE !!!') &&
+            xprop -id "$left" WM_STATE 2>/dev/null | grep -q -E 'window state: (Normal|Iconic)'; } ||
+            ! x11_shown "$window"; }; then
+        echo "left by the row before with its prompt open or its window not shown: started afresh"
+        kill -9 "$pid"
+        wait "$pid" 2>/dev/null
+    fi
     if [ -z "${pid:-}" ] || ! kill -0 "$pid" 2>/dev/null; then
         launch
         [ -n "$window" ] || return 1
