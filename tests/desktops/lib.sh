@@ -675,12 +675,18 @@ desktop_wayland_session() {
 route_title_window="Oxbrin Converter" route_title_prompt="ATTENTION PLEASE !!!"
 route_runs=0 route_log=
 
-# Waits up to SECONDS (a fraction too) for COMMAND to succeed, trying every 50 ms.
+# Waits up to SECONDS (a fraction too) for COMMAND to succeed, trying it every 50 ms,
+# and at least twice. The bound is in time, not in tries: a slow COMMAND (KWin's
+# scripting, which takes a round trip, or none where a script fails) would otherwise
+# stretch it many times over, past the session's own bound.
 route_wait() { # route_wait SECONDS COMMAND...
-    local i tries
-    tries=$(awk -v s="$1" 'BEGIN { print int(s * 20 + 0.5) }')
-    for ((i = 0; i < tries; i++)); do "${@:2}" && return 0; sleep 0.05; done
-    "${@:2}"
+    local end tries=0
+    end=$(($(date +%s%N) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1e9 }')))
+    until "${@:2}"; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 2 ] || [ "$(date +%s%N)" -lt "$end" ] || return 1
+        sleep 0.05
+    done
 }
 
 # The program's windows in its protocol log, the latest of that title: TOPLEVEL
@@ -759,15 +765,19 @@ kwin_asked_skip_taskbar() {
 }
 
 # KWin's own word on the program's windows, through its scripting: one line a window,
-# "CAPTION|skipTaskbar|minimized|fullScreen|X Y W H (frame)|W H (client)".
+# "CAPTION|skipTaskbar|minimized|fullScreen|X Y W H (frame)|W H (client)", in whole
+# pixels (KWin 6 gives a frame centred on a half pixel, 220.5, which the shell's
+# arithmetic does not take).
 kwin_windows() {
     local script=$scratch/kwin-list-$RANDOM.js token=list$RANDOM id
     cat >"$script" <<JS
 var list = workspace.windowList ? workspace.windowList() : workspace.clientList();
+function px(v) { return Math.round(v); }
 for (var i = 0; i < list.length; i++) {
     var c = list[i], f = c.frameGeometry, b = c.bufferGeometry;
     print("$token " + c.caption + "|" + c.skipTaskbar + "|" + c.minimized + "|" + c.fullScreen
-          + "|" + f.x + " " + f.y + " " + f.width + " " + f.height + "|" + b.width + " " + b.height);
+          + "|" + px(f.x) + " " + px(f.y) + " " + px(f.width) + " " + px(f.height)
+          + "|" + px(b.width) + " " + px(b.height));
 }
 print("$token end");
 JS
@@ -955,6 +965,7 @@ route_compositor_held() { # route_compositor_held window|prompt
 # Runs one row, with the prompt open (with) or not (without).
 route_row() { # route_row NAME with|without STEPS
     local name="$1 ($2 the prompt)" prompt=$2 atspi=$tools/atspi.py step steps closes= typed=255 text
+    local untaken=
     # Each row on a program of its own, as a user would meet the route.
     route_end
     if ! route_launch; then
@@ -977,7 +988,9 @@ route_row() { # route_row NAME with|without STEPS
         # shellcheck disable=SC2086 # a step is words
         set -- $step
         [ "$1" = closes ] && { closes=1; continue; }
-        route_step "$@"
+        # A step that could not be taken (no frame found to click on) leaves the window
+        # as it was, which must not pass for a route that held.
+        route_step "$@" || { check "$name: the step '$step' taken" false; untaken=1; }
     done
     if [ -n "$closes" ]; then
         start=$(date +%s%N)
@@ -995,6 +1008,7 @@ route_row() { # route_row NAME with|without STEPS
         return
     fi
     local windows=(window) ok=1 which
+    [ -z "$untaken" ] || ok=
     [ "$prompt" = with ] && windows+=(prompt)
     for which in "${windows[@]}"; do
         route_wait 3 route_held "$which"
