@@ -483,6 +483,14 @@ desktop_wayland_session() {
     if [ "$session" = mutter-wayland ]; then
         start_mutter_wayland "$wm_log"
     else
+        # The program's desktop entry, as an installed program has it: KWin finds it by
+        # the program's path in Exec, and keeps some interfaces to the programs whose
+        # entry names them (X-KDE-Wayland-Interfaces; the Plasma shell, the taskbar's
+        # hint, is not one of them in KWin 6.3 and 6.7, but the entry names it).
+        mkdir -p "$XDG_DATA_HOME/applications"
+        sed "s|^Exec=.*|Exec=$converter|" \
+            "$(dirname "${BASH_SOURCE[0]}")/../../packaging/com.example.OxbrinConverter.desktop" \
+            >"$XDG_DATA_HOME/applications/com.example.OxbrinConverter.desktop"
         cp "$(command -v kwin_wayland)" "$scratch/kwin_wayland"
         # Its scripts' print() goes to its log at debug level.
         QT_LOGGING_RULES="kwin_scripting.debug=true" "$scratch/kwin_wayland" --x11-display "$DISPLAY" --width "$width" --height "$height" \
@@ -596,7 +604,7 @@ desktop_wayland_session() {
             test "$bx" -ge 0 -a "$by" -ge 0 -a $((bx + bw)) -le "$width" -a $((by + bh)) -le "$height"
         check "its title reaches the compositor" \
             logged '^-> xdg_toplevel@[0-9]+\.set_title\("ATTENTION PLEASE !!!"\)'
-        if [ "$session" = kwin-wayland ] && kwin_asked_skip_taskbar; then
+        if [ "$session" = kwin-wayland ]; then
             local skip
             skip=$(kwin_window "ATTENTION PLEASE !!!" | cut -d'|' -f2)
             check "KWin keeps the prompt out of its taskbar (skipTaskbar=$skip)" test "$skip" = true
@@ -628,13 +636,11 @@ desktop_wayland_session() {
     check "Alt+Tab brings it back where it was ($inside line pixels)" test "$inside" -gt 200
 
     if [ "$session" = kwin-wayland ]; then
-        if kwin_asked_skip_taskbar; then
-            local skip
-            skip=$(kwin_window "Oxbrin Converter" | cut -d'|' -f2)
-            check "KWin keeps the window out of its taskbar (skipTaskbar=$skip)" test "$skip" = true
-        else
-            echo "not run: out of KWin's taskbar: KWin 6 offers its Plasma shell only to a program whose desktop entry names it, and the program's does not yet"
-        fi
+        check "KWin offers the program its Plasma shell" \
+            logged '^wl_registry@[0-9]+\.global\([0-9]+, "org_kde_plasma_shell", '
+        local skip
+        skip=$(kwin_window "Oxbrin Converter" | cut -d'|' -f2)
+        check "KWin keeps the window out of its taskbar (skipTaskbar=$skip)" test "$skip" = true
         not_checked "the position (the compositor places windows)"
     else
         not_checked "the position (the compositor places windows) and the taskbar (xdg-shell has no such hint, and mutter no other)"
@@ -754,14 +760,6 @@ route_keyboard_any() { # route_keyboard_any entered|left
     else
         route_keyboard left window && { route_gone prompt || route_keyboard left prompt; }
     fi
-}
-
-# Whether KWin offers the program its Plasma shell, through which it asks to stay out
-# of the taskbar: KWin 5 offers it to every program; KWin 6 only to one whose desktop
-# entry names it in X-KDE-Wayland-Interfaces, which the program's entry does not yet
-# (with it, on KWin 6.3, the minimized window did not come back by Alt+Tab here).
-kwin_asked_skip_taskbar() {
-    [ "$(dpkg-query -W -f='${Version}' kwin-wayland 2>/dev/null | sed -E 's/^[0-9]+://; s/[^0-9].*//')" = 5 ]
 }
 
 # KWin's own word on the program's windows, through its scripting: one line a window,
