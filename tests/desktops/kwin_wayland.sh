@@ -14,6 +14,13 @@ session=kwin-wayland
 desktop_needs kwin
 desktop_wayland_session
 
+# The prompt minimized (its button, Meta+PgDown on it): KWin 5 minimizes the prompt
+# alone, which the program maps anew once its window has the keyboard; KWin 6 minimizes
+# the window with its modal prompt, as on X11, and Alt+Tab brings both back.
+back=
+[ "$(dpkg-query -W -f='${Version}' kwin-wayland 2>/dev/null | sed -E 's/^[0-9]+://; s/[^0-9].*//')" = 5 ] ||
+    back="; await left; hold alt Tab; await entered prompt"
+
 # Every route KWin offers, in Breeze's frame (no maximize button for a window of fixed
 # size) and by its keys.
 routes=(
@@ -23,8 +30,8 @@ routes=(
     "Meta+PgDown, back by Alt+Tab|without|key super+Next; await left; hold alt Tab; await entered"
     "the frame's minimize button, back by Alt+Tab|without|click window minimize; await left; hold alt Tab; await entered"
     "a double click on the prompt's title|with|double prompt"
-    "the prompt's minimize button|with|click prompt minimize"
-    "Meta+PgDown on the prompt|with|key super+Next"
+    "the prompt's minimize button${back:+, back by Alt+Tab}|with|click prompt minimize$back"
+    "Meta+PgDown on the prompt${back:+, back by Alt+Tab}|with|key super+Next$back"
     "the frame's close button|both|click window close; closes"
 )
 wayland_routes "${routes[@]}"

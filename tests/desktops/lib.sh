@@ -1034,11 +1034,11 @@ route_row() { # route_row NAME with|without STEPS
 }
 
 # The tables of routes were tried on KWin 5.27, mutter 43 and weston 10 (Debian 12), and
-# mutter 48's and KWin 6's X11 ones on Debian 13 (KWin 6.3) and unstable (KWin 6.7).
-# KWin 6.3's Wayland table outran its bound, and so did mutter 48's under the
-# sanitizers; until they are made to hold there, such a table is not run, and says so:
-# it has not been shown to hold on those versions. Weston's runs on every weston: it
-# holds on weston 10 (Debian 12), 14 (Debian 13) and 16 (unstable).
+# mutter 48's and KWin 6's X11 ones on Debian 13 (KWin 6.3) and unstable (KWin 6.7), and
+# KWin 6's Wayland one on both. Mutter 48's Wayland table outran its bound under the
+# sanitizers; until it is made to hold there, such a table is not run, and says so: it
+# has not been shown to hold on those versions. Weston's runs on every weston: it holds
+# on weston 10 (Debian 12), 14 (Debian 13) and 16 (unstable).
 routes_tried_here() {
     local major
     case $session in
@@ -1048,7 +1048,7 @@ routes_tried_here() {
     *) return 0 ;;
     esac
     case $session:$major in
-    kwin-*:5 | kwin-x11:6 | mutter-x11:* | mutter-wayland:43) return 0 ;;
+    kwin-*:5 | kwin-x11:6 | kwin-wayland:6 | mutter-x11:* | mutter-wayland:43) return 0 ;;
     esac
     echo "not run: the $session table of routes, not yet shown to hold on ${session%%-*} ${major:-of no known version} (tried on KWin 5.27, mutter 43 and weston 10)"
     return 1
