@@ -34,5 +34,52 @@ routes=(
     "Meta+PgDown on the prompt${back:+, back by Alt+Tab}|with|key super+Next$back"
     "the frame's close button|both|click window close; closes"
 )
-wayland_routes "${routes[@]}"
+# The routes that must change nothing on the program's window, first taken on a plain
+# resizable window (weston's terminal), which they must change, as KWin's scripting
+# says: so the keys and the menu are known to reach KWin.
+plain_routes=(
+    "Meta+PgUp|maximized|key super+Prior"
+    "Alt+F3, More Actions, Fullscreen|full screen|menu m f"
+    "Meta+PgDown|minimized|key super+Next"
+)
+plain_title="Wayland Terminal"
+# plain_changed EFFECT: whether KWin says the plain window is in that state.
+plain_changed() {
+    local line minimized full frame
+    line=$(kwin_window "$plain_title")
+    IFS='|' read -r _ _ minimized full frame _ <<<"$line"
+    case $1 in
+    maximized) [ "$full" = false ] && [ "$frame" = "0 0 $route_width $route_height" ] ;;
+    "full screen") [ "$full" = true ] ;;
+    minimized) [ "$minimized" = true ] ;;
+    esac
+}
+plain_route() { # plain_route NAME|EFFECT|STEPS
+    local name effect steps step plain
+    IFS='|' read -r name effect steps <<<"$1"
+    weston-terminal >/dev/null 2>&1 &
+    plain=$!
+    if ! route_wait 5 eval 'kwin_window "$plain_title" | grep -q .'; then
+        check "$name: a plain window to take the route on" false
+        kill "$plain"
+        return
+    fi
+    IFS=';' read -r -a steps <<<"$steps"
+    for step in "${steps[@]}"; do
+        # shellcheck disable=SC2086 # a step is words
+        route_step $step
+    done
+    check "$name, on a plain window: $effect, as KWin says" route_wait 3 plain_changed "$effect"
+    kill "$plain"
+    wait "$plain" 2>/dev/null
+    route_wait 3 eval '! kwin_window "$plain_title" | grep -q .'
+}
+if routes_tried_here; then
+    if command -v weston-terminal >/dev/null; then
+        for row in "${plain_routes[@]}"; do plain_route "$row"; done
+    else
+        cannot_check "the routes on a plain window (weston-terminal, of weston, is not installed)"
+    fi
+    wayland_routes "${routes[@]}"
+fi
 finish
