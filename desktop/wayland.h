@@ -15,9 +15,10 @@ bool OnWayland();
 void WithdrawLargeStates(QWindow &window);
 
 // Keeps the window's surface out of the taskbar where the compositor offers KDE's
-// Plasma shell (org_kde_plasma_shell, set_skip_taskbar: KWin 5 to any client, KWin 6
-// to a program whose desktop entry names it in X-KDE-Wayland-Interfaces); elsewhere it
-// does nothing. Called again once Qt has given the window a new surface.
+// Plasma shell (org_kde_plasma_shell, set_skip_taskbar: KWin 5.27, 6.3 and 6.7 offer it
+// to any client; the desktop entry names it in X-KDE-Wayland-Interfaces too, for a KWin
+// that keeps it to the programs whose entry does); elsewhere it does nothing. Called
+// again once Qt has given the window a new surface.
 void SkipTaskbarOnPlasma(QWindow &window);
 
 // Maps the window anew, as a new toplevel of the same window, at its own size and in no

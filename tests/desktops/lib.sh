@@ -483,6 +483,14 @@ desktop_wayland_session() {
     if [ "$session" = mutter-wayland ]; then
         start_mutter_wayland "$wm_log"
     else
+        # The program's desktop entry, as an installed program has it: KWin finds it by
+        # the program's path in Exec, and keeps some interfaces to the programs whose
+        # entry names them (X-KDE-Wayland-Interfaces; the Plasma shell, the taskbar's
+        # hint, is not one of them in KWin 6.3 and 6.7, but the entry names it).
+        mkdir -p "$XDG_DATA_HOME/applications"
+        sed "s|^Exec=.*|Exec=$converter|" \
+            "$(dirname "${BASH_SOURCE[0]}")/../../packaging/com.example.OxbrinConverter.desktop" \
+            >"$XDG_DATA_HOME/applications/com.example.OxbrinConverter.desktop"
         cp "$(command -v kwin_wayland)" "$scratch/kwin_wayland"
         # Its scripts' print() goes to its log at debug level.
         QT_LOGGING_RULES="kwin_scripting.debug=true" "$scratch/kwin_wayland" --x11-display "$DISPLAY" --width "$width" --height "$height" \
@@ -596,7 +604,7 @@ desktop_wayland_session() {
             test "$bx" -ge 0 -a "$by" -ge 0 -a $((bx + bw)) -le "$width" -a $((by + bh)) -le "$height"
         check "its title reaches the compositor" \
             logged '^-> xdg_toplevel@[0-9]+\.set_title\("ATTENTION PLEASE !!!"\)'
-        if [ "$session" = kwin-wayland ] && kwin_asked_skip_taskbar; then
+        if [ "$session" = kwin-wayland ]; then
             local skip
             skip=$(kwin_window "ATTENTION PLEASE !!!" | cut -d'|' -f2)
             check "KWin keeps the prompt out of its taskbar (skipTaskbar=$skip)" test "$skip" = true
@@ -628,13 +636,11 @@ desktop_wayland_session() {
     check "Alt+Tab brings it back where it was ($inside line pixels)" test "$inside" -gt 200
 
     if [ "$session" = kwin-wayland ]; then
-        if kwin_asked_skip_taskbar; then
-            local skip
-            skip=$(kwin_window "Oxbrin Converter" | cut -d'|' -f2)
-            check "KWin keeps the window out of its taskbar (skipTaskbar=$skip)" test "$skip" = true
-        else
-            echo "not run: out of KWin's taskbar: KWin 6 offers its Plasma shell only to a program whose desktop entry names it, and the program's does not yet"
-        fi
+        check "KWin offers the program its Plasma shell" \
+            logged '^wl_registry@[0-9]+\.global\([0-9]+, "org_kde_plasma_shell", '
+        local skip
+        skip=$(kwin_window "Oxbrin Converter" | cut -d'|' -f2)
+        check "KWin keeps the window out of its taskbar (skipTaskbar=$skip)" test "$skip" = true
         not_checked "the position (the compositor places windows)"
     else
         not_checked "the position (the compositor places windows) and the taskbar (xdg-shell has no such hint, and mutter no other)"
@@ -675,12 +681,18 @@ desktop_wayland_session() {
 route_title_window="Oxbrin Converter" route_title_prompt="ATTENTION PLEASE !!!"
 route_runs=0 route_log=
 
-# Waits up to SECONDS (a fraction too) for COMMAND to succeed, trying every 50 ms.
+# Waits up to SECONDS (a fraction too) for COMMAND to succeed, trying it every 50 ms,
+# and at least twice. The bound is in time, not in tries: a slow COMMAND (KWin's
+# scripting, which takes a round trip, or none where a script fails) would otherwise
+# stretch it many times over, past the session's own bound.
 route_wait() { # route_wait SECONDS COMMAND...
-    local i tries
-    tries=$(awk -v s="$1" 'BEGIN { print int(s * 20 + 0.5) }')
-    for ((i = 0; i < tries; i++)); do "${@:2}" && return 0; sleep 0.05; done
-    "${@:2}"
+    local end tries=0
+    end=$(($(date +%s%N) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1e9 }')))
+    until "${@:2}"; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 2 ] || [ "$(date +%s%N)" -lt "$end" ] || return 1
+        sleep 0.05
+    done
 }
 
 # The program's windows in its protocol log, the latest of that title: TOPLEVEL
@@ -750,24 +762,20 @@ route_keyboard_any() { # route_keyboard_any entered|left
     fi
 }
 
-# Whether KWin offers the program its Plasma shell, through which it asks to stay out
-# of the taskbar: KWin 5 offers it to every program; KWin 6 only to one whose desktop
-# entry names it in X-KDE-Wayland-Interfaces, which the program's entry does not yet
-# (with it, on KWin 6.3, the minimized window did not come back by Alt+Tab here).
-kwin_asked_skip_taskbar() {
-    [ "$(dpkg-query -W -f='${Version}' kwin-wayland 2>/dev/null | sed -E 's/^[0-9]+://; s/[^0-9].*//')" = 5 ]
-}
-
 # KWin's own word on the program's windows, through its scripting: one line a window,
-# "CAPTION|skipTaskbar|minimized|fullScreen|X Y W H (frame)|W H (client)".
+# "CAPTION|skipTaskbar|minimized|fullScreen|X Y W H (frame)|W H (client)", in whole
+# pixels (KWin 6 gives a frame centred on a half pixel, 220.5, which the shell's
+# arithmetic does not take).
 kwin_windows() {
     local script=$scratch/kwin-list-$RANDOM.js token=list$RANDOM id
     cat >"$script" <<JS
 var list = workspace.windowList ? workspace.windowList() : workspace.clientList();
+function px(v) { return Math.round(v); }
 for (var i = 0; i < list.length; i++) {
     var c = list[i], f = c.frameGeometry, b = c.bufferGeometry;
     print("$token " + c.caption + "|" + c.skipTaskbar + "|" + c.minimized + "|" + c.fullScreen
-          + "|" + f.x + " " + f.y + " " + f.width + " " + f.height + "|" + b.width + " " + b.height);
+          + "|" + px(f.x) + " " + px(f.y) + " " + px(f.width) + " " + px(f.height)
+          + "|" + px(b.width) + " " + px(b.height));
 }
 print("$token end");
 JS
@@ -955,6 +963,7 @@ route_compositor_held() { # route_compositor_held window|prompt
 # Runs one row, with the prompt open (with) or not (without).
 route_row() { # route_row NAME with|without STEPS
     local name="$1 ($2 the prompt)" prompt=$2 atspi=$tools/atspi.py step steps closes= typed=255 text
+    local untaken=
     # Each row on a program of its own, as a user would meet the route.
     route_end
     if ! route_launch; then
@@ -977,7 +986,9 @@ route_row() { # route_row NAME with|without STEPS
         # shellcheck disable=SC2086 # a step is words
         set -- $step
         [ "$1" = closes ] && { closes=1; continue; }
-        route_step "$@"
+        # A step that could not be taken (no frame found to click on) leaves the window
+        # as it was, which must not pass for a route that held.
+        route_step "$@" || { check "$name: the step '$step' taken" false; untaken=1; }
     done
     if [ -n "$closes" ]; then
         start=$(date +%s%N)
@@ -995,6 +1006,7 @@ route_row() { # route_row NAME with|without STEPS
         return
     fi
     local windows=(window) ok=1 which
+    [ -z "$untaken" ] || ok=
     [ "$prompt" = with ] && windows+=(prompt)
     for which in "${windows[@]}"; do
         route_wait 3 route_held "$which"
@@ -1022,11 +1034,11 @@ route_row() { # route_row NAME with|without STEPS
 }
 
 # The tables of routes were tried on KWin 5.27, mutter 43 and weston 10 (Debian 12), and
-# mutter 48's and KWin 6's X11 ones on Debian 13 (KWin 6.3) and unstable (KWin 6.7).
-# KWin 6.3's Wayland table outran its bound, and so did mutter 48's under the
-# sanitizers; until they are made to hold there, such a table is not run, and says so:
-# it has not been shown to hold on those versions. Weston's runs on every weston: it
-# holds on weston 10 (Debian 12), 14 (Debian 13) and 16 (unstable).
+# mutter 48's and KWin 6's X11 ones on Debian 13 (KWin 6.3) and unstable (KWin 6.7), and
+# KWin 6's Wayland one on both. Mutter 48's Wayland table outran its bound under the
+# sanitizers; until it is made to hold there, such a table is not run, and says so: it
+# has not been shown to hold on those versions. Weston's runs on every weston: it holds
+# on weston 10 (Debian 12), 14 (Debian 13) and 16 (unstable).
 routes_tried_here() {
     local major
     case $session in
@@ -1036,7 +1048,7 @@ routes_tried_here() {
     *) return 0 ;;
     esac
     case $session:$major in
-    kwin-*:5 | kwin-x11:6 | mutter-x11:* | mutter-wayland:43) return 0 ;;
+    kwin-*:5 | kwin-x11:6 | kwin-wayland:6 | mutter-x11:* | mutter-wayland:43) return 0 ;;
     esac
     echo "not run: the $session table of routes, not yet shown to hold on ${session%%-*} ${major:-of no known version} (tried on KWin 5.27, mutter 43 and weston 10)"
     return 1
