@@ -680,6 +680,11 @@ desktop_wayland_session() {
 
 route_title_window="Oxbrin Converter" route_title_prompt="ATTENTION PLEASE !!!"
 route_runs=0 route_log=
+# Under mutter: the points of the output where the pointer last met each kind of window,
+# the latest first, and the frame in which one was last found.
+# shellcheck disable=SC2034 # read through route_frame's reference
+route_hits_window=() route_hits_prompt=()
+declare -A route_last_frame=()
 
 # Waits up to SECONDS (a fraction too) for COMMAND to succeed, trying it every 50 ms,
 # and at least twice. The bound is in time, not in tries: a slow COMMAND (KWin's
@@ -825,17 +830,35 @@ route_frame() { # route_frame window|prompt
         FT=$((FH - ch))
         ;;
     mutter)
-        local ids x y hit
+        local ids point lx ly
         read -r -a ids < <(route_ids "$1")
         [ -n "${ids[2]:-}" ] || return 1
-        for ((y = 20; y < route_height; y += 50)); do
-            for ((x = 20; x < route_width; x += 60)); do
-                xdotool mousemove "$x" "$y"
-                hit=$(route_wait 0.2 route_pointer_at "${ids[2]}") || continue
-                read -r lx ly <<<"$hit"
-                FX=$((x - lx)) FY=$((y - ly))
-                break 2
-            done
+        # Where the pointer last met a window of that kind (mutter places a window where
+        # it placed the last); then the frame it was last found in, its title bar first,
+        # three pixels a row (the part that another window is the least likely to
+        # cover); then the whole output, from its centre out, where mutter places a new
+        # window. Each point waits a fifth of a second at most for the pointer's news.
+        local -n hits=route_hits_$1
+        local last
+        read -r -a last <<<"${route_last_frame[$1]:-}"
+        [ -n "${hits[0]:-}" ] || last=()
+        # Mutter gives a window no pointer while its prompt is open (the pointer leaves
+        # the prompt for none of the program's surfaces): the window is where it was
+        # last found, since it has not been mapped anew.
+        if [ "$1" = window ] && [ "${last[4]:-}" = "${ids[0]}" ] && route_mapped prompt; then
+            read -r FX FY FW FH _ <<<"${last[*]}"
+            echo "  (the window as last found, at $FX,$FY: the pointer meets it nowhere with the prompt open)"
+            return 0
+        fi
+        for point in "${hits[@]}" \
+            $(route_points_in ${last[0]:+"${last[0]}" "${last[1]}" "${last[2]}" 30 20 3}) \
+            $(route_points_in "${last[@]:0:4}") \
+            $(route_points_in 0 0 "$route_width" "$route_height" 40); do
+            route_pointer_to "${point%,*}" "${point#*,}" "${ids[2]}" || continue
+            read -r lx ly <<<"$route_pointer"
+            FX=$((${point%,*} - lx)) FY=$((${point#*,} - ly))
+            mapfile -t hits < <(printf '%s\n' "$point" "${hits[@]}" | awk '!seen[$0]++' | head -n 3)
+            break
         done
         [ -n "$FX" ] || return 1
         # Qt's frame: the window's geometry as it gives it to the compositor.
@@ -843,19 +866,49 @@ route_frame() { # route_frame window|prompt
         geometry=$(wayland_messages "$route_log" | grep -E "^-> xdg_surface@${ids[1]}\.set_window_geometry\(" | tail -n 1)
         geometry=${geometry#*(}
         IFS=', )' read -r _ _ FW FH _ <<<"$geometry"
+        route_last_frame[$1]="$FX $FY $FW $FH ${ids[0]}"
         ;;
     esac
     [ -n "$FX" ] && [ -n "$FW" ]
 }
-# The surface-local point where the pointer entered or last moved on the surface, if the
-# pointer is on it now.
-route_pointer_at() { # route_pointer_at WL_SURFACE_ID
-    wayland_messages "$route_log" | awk -v w="$1" '
-        /^wl_pointer@[0-9]+\.enter\(/ { on = index($0, "wl_surface@" w ",") > 0
-            if (on) { split($0, a, /[(,)]/); x = a[4]; y = a[5] } }
-        /^wl_pointer@[0-9]+\.leave\(/ { on = 0 }
-        on && /^wl_pointer@[0-9]+\.motion\(/ { split($0, a, /[(,)]/); x = a[3]; y = a[4] }
-        END { if (on) printf "%d %d\n", x + 0.5, y + 0.5; else exit 1 }' | grep .
+# route_pointer_to X Y WL_SURFACE_ID: moves the pointer to that point of the output and
+# waits a fifth of a second for the program to hear that it is on that surface there:
+# sets route_pointer to the surface-local point. Only what the program heard after the
+# move counts. Fails at once where it hears that the pointer entered another surface,
+# or the end of the move's events (wl_pointer.frame) with the pointer not on it.
+route_pointer_to() {
+    local lines tries
+    # Moved away first where it is there already, or it would not move.
+    [ "$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | tr '\n' ' ')" = "$1 $2 " ] &&
+        xdotool mousemove $((route_width - 1)) $((route_height - 1))
+    lines=$(wc -l <"$route_log")
+    xdotool mousemove "$1" "$2"
+    for ((tries = 0; tries < 5; tries++)); do
+        route_pointer=$(awk -v w="$3" -v n="$lines" '
+            !/wl_pointer[@#][0-9]+\.(enter|leave|motion)\(/ { next }
+            { gsub(/#/, "@"); fresh = NR > n; split($0, a, /[(,)]/) }
+            /\.enter\(/ { on = index($0, "wl_surface@" w ",") > 0; x = a[4]; y = a[5]
+                if (fresh) { heard = 1; other = !on } }
+            /\.leave\(/ { on = 0; if (fresh) heard = 1 }
+            /\.motion\(/ { x = a[3]; y = a[4]; if (fresh) heard = 1 }
+            /\.frame\(/ { if (fresh) framed = 1 }
+            END { if (heard && on) printf "%d %d\n", x + 0.5, y + 0.5
+                  else exit (other || framed ? 2 : 1) }' "$route_log")
+        case $? in 0) return 0 ;; 2) return 1 ;; esac
+        sleep 0.04
+    done
+    return 1
+}
+
+# route_points_in X Y W H [STEP [ROW_STEP]]: points of that rectangle STEP pixels apart
+# (20 unless given; rows ROW_STEP apart where given), as X,Y, from its centre out.
+route_points_in() {
+    [ -n "${4:-}" ] || return 0
+    awk -v x0="$1" -v y0="$2" -v w="$3" -v h="$4" -v step="${5:-20}" -v rows="${6:-${5:-20}}" 'BEGIN {
+        for (x = x0 + step / 2; x < x0 + w; x += step)
+            for (y = y0 + rows / 2; y < y0 + h; y += rows)
+                print (x - x0 - w / 2) ^ 2 + (y - y0 - h / 2) ^ 2, int(x) "," int(y) }' |
+        sort -n -s -k1,1 | cut -d' ' -f2
 }
 
 # Moves the pointer to a point of the output. Weston's X11 backend moves its pointer by
@@ -885,12 +938,33 @@ route_button() { # route_button maximize|minimize|close|title: prints X Y
     echo "$((FX + FW - from)) $((FY + FT / 2))"
 }
 
+# route_in_view WINDOW X Y BUTTON|title: a point of the button or the title bar at
+# X Y that is in view, which the pointer meets on the window's own surface, as
+# route_pointer_point. A user reaches what is in view: mutter puts the prompt over the
+# window, and it may leave only an edge of the title bar free. Qt's buttons are 18 px
+# high, in the middle of its 30 px title bar.
+route_in_view() {
+    local ids offset offsets=(0 -3 3 -6 6 -8 8)
+    [ "$4" = title ] && offsets=(0 -4 4 -8 8 -12 12)
+    read -r -a ids < <(route_ids "$1")
+    for offset in "${offsets[@]}"; do
+        route_pointer_to "$2" "$(($3 + offset))" "${ids[2]}" &&
+            { route_pointer_point="$2 $(($3 + offset))"; return 0; }
+    done
+    echo "  no such route: the pointer meets the $1 nowhere on its $4 at $2,$3"
+    return 1
+}
+
 route_step() { # route_step WORDS...
     local x y
     case $1 in
     click | double)
         route_frame "$2" || { echo "  (no $2 frame found for: $*)"; return 1; }
         read -r x y < <(route_button "${3:-title}")
+        if [ "$route_desktop" = mutter ]; then
+            route_in_view "$2" "$x" "$y" "${3:-title}" || return 3
+            read -r x y <<<"$route_pointer_point"
+        fi
         route_point "$x" "$y"
         # Weston's windows take clicks on Qt's frame on their own surface: say so where
         # something else of the desktop covers the point.
@@ -963,7 +1037,7 @@ route_compositor_held() { # route_compositor_held window|prompt
 # Runs one row, with the prompt open (with) or not (without).
 route_row() { # route_row NAME with|without STEPS
     local name="$1 ($2 the prompt)" prompt=$2 atspi=$tools/atspi.py step steps closes= typed=255 text
-    local untaken=
+    local untaken= unreached=
     # Each row on a program of its own, as a user would meet the route.
     route_end
     if ! route_launch; then
@@ -987,9 +1061,25 @@ route_row() { # route_row NAME with|without STEPS
         set -- $step
         [ "$1" = closes ] && { closes=1; continue; }
         # A step that could not be taken (no frame found to click on) leaves the window
-        # as it was, which must not pass for a route that held.
-        route_step "$@" || { check "$name: the step '$step' taken" false; untaken=1; }
+        # as it was, which must not pass for a route that held; one whose button or title
+        # is not in view (3: under mutter, under the prompt) is no route there.
+        route_step "$@"
+        case $? in
+        0) ;;
+        3) unreached=1 ;;
+        *) check "$name: the step '$step' taken" false; untaken=1 ;;
+        esac
     done
+    # A route that is not in view (under mutter, a button under the prompt): no route
+    # there, but on the window alone, where everything is in view.
+    if [ -n "$unreached" ]; then
+        closes=
+        if [ "$prompt" = without ]; then
+            check "$name: the route is in view" false
+        else
+            echo "$name: not a route there"
+        fi
+    fi
     if [ -n "$closes" ]; then
         start=$(date +%s%N)
         status=124
@@ -1029,16 +1119,16 @@ route_row() { # route_row NAME with|without STEPS
         text=$("$atspi" text decimal)
         check "$name: the window takes the next key ('$text')" test "$text" = 2557 || ok=
     fi
-    route_summary+=("$name: $([ -n "$ok" ] && echo held || echo FAILED)")
+    route_summary+=("$name: $([ -n "$ok" ] && echo held || echo FAILED)${unreached:+ (not a route there)}")
     route_end
 }
 
 # The tables of routes were tried on KWin 5.27, mutter 43 and weston 10 (Debian 12), and
-# mutter 48's and KWin 6's X11 ones on Debian 13 (KWin 6.3) and unstable (KWin 6.7), and
-# KWin 6's Wayland one on both. Mutter 48's Wayland table outran its bound under the
-# sanitizers; until it is made to hold there, such a table is not run, and says so: it
-# has not been shown to hold on those versions. Weston's runs on every weston: it holds
-# on weston 10 (Debian 12), 14 (Debian 13) and 16 (unstable).
+# mutter 48's, on X11 and Wayland, and KWin 6's, on X11 and Wayland, on Debian 13 (KWin
+# 6.3) and unstable (KWin 6.7). Weston's runs on every weston: it holds on weston 10
+# (Debian 12), 14 (Debian 13) and 16 (unstable). Elsewhere (mutter 51 under Wayland) such
+# a table is not run until it is made to hold there, and says so: it has not been shown to
+# hold on that version.
 routes_tried_here() {
     local major
     case $session in
@@ -1048,9 +1138,9 @@ routes_tried_here() {
     *) return 0 ;;
     esac
     case $session:$major in
-    kwin-*:5 | kwin-x11:6 | kwin-wayland:6 | mutter-x11:* | mutter-wayland:43) return 0 ;;
+    kwin-*:5 | kwin-*:6 | mutter-x11:* | mutter-wayland:43 | mutter-wayland:48) return 0 ;;
     esac
-    echo "not run: the $session table of routes, not yet shown to hold on ${session%%-*} ${major:-of no known version} (tried on KWin 5.27, mutter 43 and weston 10)"
+    echo "not run: the $session table of routes, not yet shown to hold on ${session%%-*} ${major:-of no known version} (tried on KWin 5.27 and 6, mutter 43 and 48, and weston)"
     return 1
 }
 
