@@ -287,9 +287,24 @@ void HoldAttentionFrame(QWidget &box)
         return box.isVisible() && owner && QGuiApplication::focusWindow() &&
                QGuiApplication::focusWindow() == owner->windowHandle();
     };
-    QTimer &blocked = Later(box, [handle, ownerFocused] {
+    // A click that gives the window the focus again right after the box was mapped anew
+    // (the second click of a double click on the window's title, under mutter) can come
+    // before Qt ever saw the new box focused: Qt then sees no change of focus, and the
+    // window would keep the keyboard. So once more, a moment later, if the window still
+    // has it; only once, so that a compositor that never focuses the box is not asked
+    // again and again.
+    auto *settle = new QTimer(&box); // owned by the box
+    settle->setSingleShot(true);
+    settle->setInterval(250);
+    QObject::connect(settle, &QTimer::timeout, &box, [handle, ownerFocused] {
         if (ownerFocused())
             MapAnew(*handle);
+    });
+    QTimer &blocked = Later(box, [handle, ownerFocused, settle] {
+        if (ownerFocused()) {
+            MapAnew(*handle);
+            settle->start();
+        }
     });
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &box, [&blocked, ownerFocused] {
         if (ownerFocused())

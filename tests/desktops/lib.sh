@@ -964,6 +964,12 @@ route_step() { # route_step WORDS...
         if [ "$route_desktop" = mutter ]; then
             route_in_view "$2" "$x" "$y" "${3:-title}" || return 3
             read -r x y <<<"$route_pointer_point"
+            # Qt's frame takes a press on the button that its last pointer motion was
+            # over: one more motion there, heard by the program, right before the click.
+            local ids
+            read -r -a ids < <(route_ids "$2")
+            route_pointer_to $((x + 1)) "$y" "${ids[2]}" >/dev/null
+            route_pointer_to "$x" "$y" "${ids[2]}" >/dev/null
         fi
         route_point "$x" "$y"
         # Weston's windows take clicks on Qt's frame on their own surface: say so where
