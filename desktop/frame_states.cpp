@@ -262,7 +262,15 @@ void KeepOutOfTaskbarWhileShown(QWidget &window)
 
 void HoldAttentionFrame(QWidget &box)
 {
+    // Its native window now, for the states below. winId() marks the box a native
+    // widget, and Qt then makes every other child of the window it belongs to native
+    // too (seen on Qt 6.4 to 6.11), each field and label a window of its own: on
+    // Wayland a subsurface, which mutter 51 shows broken once the window has been
+    // minimized and brought back. Qt leaves them alone while the application asks it to.
+    const bool siblings = QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     box.winId();
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, siblings);
     HoldToFixedFrame(box);
     QWindow *handle = box.windowHandle();
     if (!handle || !OnWayland())

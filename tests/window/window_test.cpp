@@ -588,6 +588,52 @@ private slots:
         QCOMPARE(answerer.prompts.size(), 1);
         QCOMPARE(cut, QStringList());
     }
+
+    // The window and the box are each one native window, which the program needs for
+    // their frames; their widgets are drawn into it. A widget made native is a Wayland
+    // subsurface of its own, which mutter 51 shows broken once the window is minimized
+    // and brought back. Each field's prompt, as it is up and once it is answered.
+    void noWidgetInsideTheWindowOrTheBoxIsNative_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a in Decimal") << "Text1"
+                                      << "a";
+        QTest::newRow("G in Hexa") << "Text2"
+                                   << "G";
+        QTest::newRow("2 in Binary") << "Text3"
+                                     << "2";
+    }
+    void noWidgetInsideTheWindowOrTheBoxIsNative()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        const auto native = [](const QWidget &top) {
+            QStringList found;
+            for (const QWidget *widget : top.findChildren<QWidget *>()) {
+                if (!widget->isWindow() &&
+                    (widget->testAttribute(Qt::WA_NativeWindow) || widget->internalWinId() != 0))
+                    found << top.objectName() + "/" + widget->metaObject()->className() + " " +
+                                 widget->objectName();
+            }
+            return found;
+        };
+        QStringList whileOpen;
+        bool boxHadItsWindow = false;
+        BoxAnswerer answerer;
+        answerer.holdOpen = [&] {
+            const QWidget *box = QApplication::activeModalWidget();
+            boxHadItsWindow = box->windowHandle() != nullptr;
+            whileOpen = native(Window()) + native(*box);
+            return false;
+        };
+        QTest::keyClicks(Window().findChild<QLineEdit *>(field), typed);
+        QCOMPARE(answerer.prompts.size(), 1);
+        QVERIFY(boxHadItsWindow);
+        QVERIFY(Window().windowHandle());
+        QCOMPARE(whileOpen.join("; "), QString());
+        QCOMPARE(native(Window()).join("; "), QString());
+    }
 };
 
 QTEST_MAIN(WindowTest)
