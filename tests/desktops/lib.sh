@@ -1146,7 +1146,8 @@ routes_tried_here() {
     case $session:$major in
     kwin-*:5 | kwin-*:6 | mutter-x11:* | mutter-wayland:43 | mutter-wayland:48) return 0 ;;
     esac
-    echo "not run: the $session table of routes, not yet shown to hold on ${session%%-*} ${major:-of no known version} (tried on KWin 5.27 and 6, mutter 43 and 48, and weston)"
+    # Not shown to hold is not shown to pass: skipped, which under CI is a failure.
+    cannot_check "the $session table of routes, not yet shown to hold on ${session%%-*} ${major:-of no known version} (tried on KWin 5.27 and 6, mutter 43 and 48, and weston)"
     return 1
 }
 
