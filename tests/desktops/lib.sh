@@ -1000,6 +1000,9 @@ route_step() { # route_step WORDS...
 route_launch() {
     route_runs=$((route_runs + 1))
     route_log=$scratch/route-$route_runs.log
+    # A frame found is the last program's: a new one has the same object ids, and the
+    # compositor may place its window elsewhere.
+    route_last_frame=()
     # In a sanitizer build, without LeakSanitizer (as in the other Wayland sessions).
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" WAYLAND_DEBUG=client \
         "$converter" 2>"$route_log" &
