@@ -629,9 +629,9 @@ desktop_wayland_session() {
         test "$(wayland_messages "$log" | grep -c '^-> xdg_toplevel@[0-9]*\.set_maximized()')" -eq 1
     check "asked to maximize: still running" kill -0 "$pid" || finish
     check "asked to maximize: the frame as it was ($after)" test "$after" = "$fx $fy $fw $fh"
-    local geometry
-    read -r -a geometry < <(route_own_geometry window)
-    check "asked to maximize: the window's own geometry ${geometry[0]}, of its fixed size ${geometry[1]}" \
+    local own_size
+    read -r -a own_size < <(route_own_geometry window)
+    check "asked to maximize: its own geometry ${own_size[0]}, its fixed size ${own_size[1]}" \
         route_own_fixed window
     # Mutter answers the request with a maximized size and, in the same batch, with the
     # fixed size again, as the program withdrew it: only the last is acknowledged.
@@ -950,6 +950,7 @@ route_frame() { # route_frame window|prompt
         done
         [ -n "$FX" ] || return 1
         # Qt's frame: the window's geometry as it gives it to the compositor.
+        local geometry
         geometry=$(wayland_messages "$route_log" | grep -E "^-> xdg_surface@${ids[1]}\.set_window_geometry\(" | tail -n 1)
         geometry=${geometry#*(}
         IFS=', )' read -r _ _ FW FH _ <<<"$geometry"
@@ -1185,7 +1186,7 @@ route_row() { # route_row NAME with|without STEPS
         pid=
         return
     fi
-    local windows=(window) ok=1 which geometry
+    local windows=(window) ok=1 which own_size
     [ -z "$untaken" ] || ok=
     [ "$prompt" = with ] && windows+=(prompt)
     for which in "${windows[@]}"; do
@@ -1195,9 +1196,9 @@ route_row() { # route_row NAME with|without STEPS
         check "$name: the $which shown at its size, as $route_desktop says" \
             route_wait 3 route_compositor_held "$which" || ok=
         [ "$which" = window ] || continue
-        read -r -a geometry < <(route_own_geometry window)
-        check "$name: the window's own geometry ${geometry[0]}, of its fixed size ${geometry[1]} (min ${geometry[2]}, max ${geometry[3]})" \
-            route_own_fixed window || ok=
+        read -r -a own_size < <(route_own_geometry window)
+        check "$name: its own geometry ${own_size[0]}, its fixed size ${own_size[1]}$(
+            ) (min ${own_size[2]}, max ${own_size[3]})" route_own_fixed window || ok=
     done
     text=$("$atspi" text decimal)
     check "$name: what was typed is there ('$text')" test "$text" = "$typed" || ok=

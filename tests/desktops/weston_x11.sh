@@ -85,9 +85,10 @@ weston_x11_session() {
     check "a click on the frame's maximize button: still running" kill -0 "$pid" || finish
     check "a click on the frame's maximize button: still 312 x 112 (${w:-?} x ${h:-?})" \
         test "${w:-0}x${h:-0}" = 312x112
-    local geometry
-    read -r -a geometry < <(route_own_geometry window)
-    check "a click on the frame's maximize button: the window's own geometry ${geometry[0]}, of its fixed size ${geometry[1]}" \
+    local own_size
+    read -r -a own_size < <(route_own_geometry window)
+    check "a click on the frame's maximize button: its own geometry ${own_size[0]}$(
+        ), its fixed size ${own_size[1]}" \
         route_own_fixed window
 
     # The attention box, opened by a letter typed into the decimal field, and its own
