@@ -810,8 +810,9 @@ route_acked() {
         echo "acked $acked, own $own, not committed since"; fi
 }
 # The window's own geometry (its last set_window_geometry) against its fixed size:
-# 312 x 112, as it asks for it (set_min_size and set_max_size of its latest toplevel),
-# and Qt's frame around it where the client draws one (3 px around, a title bar of 30):
+# 312 x 112 and Qt's frame around it where the client draws one (3 px around, a title
+# bar of 30), and what it asks for (set_min_size and set_max_size of its latest
+# toplevel: Qt 6.4 asks for 312 x 112, Qt 6.8 and later for the size with the frame):
 # "OWN WANTED MIN MAX". The acknowledged configure may be as wrong as the geometry (a
 # window mapped anew at a maximized size acks and gives 1000 x 668), so this is asked of
 # the geometry itself.
@@ -835,7 +836,7 @@ route_own_geometry() { # route_own_geometry window|prompt
 route_own_fixed() { # route_own_fixed window
     local own wanted min max
     read -r own wanted min max < <(route_own_geometry "$1")
-    [ "$own" = "$wanted" ] && [ "$min" = 312x112 ] && [ "$max" = 312x112 ]
+    [ "$own" = "$wanted" ] && { [ "$min" = 312x112 ] || [ "$min" = "$wanted" ]; } && [ "$max" = "$min" ]
 }
 route_mapped() { local ids; read -r -a ids < <(route_ids "$1"); [ "${ids[3]:-1}" = 0 ] && route_held "$1"; }
 route_gone() { local ids; read -r -a ids < <(route_ids "$1"); [ "${ids[3]:-1}" = 1 ]; }
