@@ -135,15 +135,17 @@ close_with_tooltip() {
     # The pointer rests on a field, so its tooltip is up when the window closes, where
     # the window is active: Qt shows tooltips for the active window only.
     xdotool mousemove --window "$window" 110 17
+    local up=" with a tooltip up"
     if route_wait 2 tooltip_shown; then
         echo "the field's tooltip is up"
     else
         not_checked "the close with a tooltip up (none shown within 2 s: the window not active)"
+        up=
     fi
     start=$(date +%s%N)
     "$wm_close" "$window"
     wait_exit
-    echo "closed with a tooltip up in $elapsed ms with status $status"
+    echo "closed$up in $elapsed ms with status $status"
     check "closing ends the process within a second" test "$elapsed" -lt 1000
     check "exit status 0" test "$status" -eq 0
 }
