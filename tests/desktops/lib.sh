@@ -132,15 +132,35 @@ convert_255() {
 }
 
 close_with_tooltip() {
-    # The pointer rests on a field, so its tooltip is up when the window closes.
+    # The pointer rests on a field, so its tooltip is up when the window closes, where
+    # the window is active: Qt shows tooltips for the active window only.
     xdotool mousemove --window "$window" 110 17
-    sleep 1.5
+    local up=" with a tooltip up"
+    if route_wait 2 tooltip_shown; then
+        echo "the field's tooltip is up"
+    else
+        not_checked "the close with a tooltip up (none shown within 2 s: the window not active)"
+        up=
+    fi
     start=$(date +%s%N)
     "$wm_close" "$window"
     wait_exit
-    echo "closed with a tooltip up in $elapsed ms with status $status"
+    echo "closed$up in $elapsed ms with status $status"
     check "closing ends the process within a second" test "$elapsed" -lt 1000
     check "exit status 0" test "$status" -eq 0
+}
+
+# Whether one of the program's tooltips is mapped on the screen (a window of the root's
+# of its class, of the tooltip type).
+tooltip_shown() {
+    local id
+    for id in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' &&
+            xprop -id "$id" WM_CLASS 2>/dev/null | grep -q oxbrin-converter &&
+            xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP &&
+            return 0
+    done
+    return 1
 }
 
 close_right_after_start() {
@@ -262,6 +282,8 @@ x11_window_checks() {
         check "the window manager offers no resize and no maximize" \
             test -z "$(grep -o -E '_NET_WM_ACTION_(RESIZE|MAXIMIZE_(HORZ|VERT))' <<<"$actions")"
         xdotool windowsize "$window" 400 200
+        # A refused resize has no answer to wait for (the manager sends nothing, or the
+        # same size): the pause is the time it is given to have resized the window.
         sleep 0.3
         eval "$(xdotool getwindowgeometry --shell "$window")"
         check "still 312 x 112 when asked to resize" test "$WIDTH x $HEIGHT" = "312 x 112"
@@ -356,6 +378,9 @@ start_desktop_x11() {
     done
     check "${session%-x11} manages the display" \
         grep -q "window id" <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK)" || { tail "$log"; finish; }
+    # Once it names its check window the manager may still be loading its decoration and
+    # its compositor, which it says nowhere on the display: a second for them, so that
+    # the first window is framed as every later one is.
     sleep 1
 }
 
@@ -388,9 +413,9 @@ x11_placed_before_shown() {
 # the way back, and the prompt with its title, pictured too.
 desktop_x11_checks() {
     local shot=$scratch/desktop.png colours lines
+    # Pictured once the frame has been drawn again without the pointer over it.
     xdotool mousemove 0 0
-    sleep 0.5
-    import -window root "$shot"
+    settled_shot "$shot"
     outer_geometry
     check "a title bar above the window ($((CY - OY)) px)" test $((CY - OY)) -ge 16
     colours=$(convert "$shot" -crop "${OW}x$((CY - OY))+$OX+$OY" +repage -format %k info:)
@@ -414,6 +439,8 @@ desktop_x11_checks() {
             wait_until eval 'xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR'
     else
         xdotool windowminimize "$window"
+        # A refused request changes nothing, so there is nothing to wait for: the pause
+        # is the time the manager is given to have iconified the window.
         sleep 0.5
         check "no minimize offered, and a request to minimize leaves the window shown" \
             eval '! is_iconic "$window"'
@@ -427,10 +454,11 @@ desktop_x11_checks() {
         --name '^ATTENTION PLEASE !!!$' | head -n 1)
     check "a letter in Decimal opens the prompt" test -n "$box" || return
     xdotool mousemove 0 0
-    sleep 1
+    # Once it is shown with its frame (the manager's _NET_FRAME_EXTENTS) and drawn.
+    x11_wait eval 'x11_shown "$box" && xprop -id "$box" _NET_FRAME_EXTENTS | grep -q ='
+    settled_shot "$shot"
     window=$box outer_geometry
     echo "the prompt: ${OW}x$OH at $OX,$OY with its frame"
-    import -window root "$shot"
     convert "$shot" -crop "${OW}x$OH+$OX+$OY" +repage "${screenshot%.png}-prompt.png"
     check "the prompt whole on the screen" \
         test "$OX" -ge 0 -a "$OY" -ge 0 -a $((OX + OW)) -le "$screen_w" -a $((OY + OH)) -le "$screen_h"
@@ -439,7 +467,9 @@ desktop_x11_checks() {
         test $((CY - OY)) -ge 16 -a "${colours:-0}" -gt 4
     check "its title" grep -q '"ATTENTION PLEASE !!!"' <<<"$(xprop -id "$box" _NET_WM_NAME)"
     xdotool windowfocus --sync "$box" key Return
-    sleep 0.3
+    # The 7 goes to the window once the prompt is gone and the window has the focus
+    # again (the check below says what the field holds either way).
+    x11_wait eval '! x11_shown "$box" && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((main))" ]'
     # An empty field copies nothing: a digit typed after it shows what is left.
     xdotool type --delay 40 7
     local left
@@ -469,6 +499,23 @@ green_in() { # green_in PICTURE W H X Y
 # Whether the client's Wayland log holds a message that matches the extended regular
 # expression (in the form that wayland_messages writes).
 logged() { grep -q -E -- "$1" <<<"$(wayland_messages "$log")"; }
+# How many times the client's log says a pointer button was pressed or released.
+buttons_logged() { wayland_messages "$log" | grep -c -E '^wl_pointer@[0-9]+\.button\(' || true; }
+
+# settled_shot FILE [SECONDS]: a picture of the screen in FILE once it has settled, two
+# pictures in a row the same (a frame drawn again as the pointer left it, a window drawn
+# after its commit), SECONDS at most (5 unless told); the last is kept either way.
+settled_shot() {
+    settled_sum=
+    route_wait "${2:-5}" shot_settled "$1"
+}
+shot_settled() { # shot_settled FILE
+    local sum
+    import -window root "$1" 2>/dev/null && sum=$(convert "$1" rgb:- | md5sum) || return 1
+    [ "$sum" = "$settled_sum" ] && return 0
+    settled_sum=$sum
+    return 1
+}
 
 # The Wayland compositor of GNOME or KDE, shown on the X display: the window whole with
 # its frame, no maximize, the prompt, minimize and a way back, and a conversion with
@@ -511,8 +558,9 @@ desktop_wayland_session() {
         sleep 0.05
     done
     check "its output is on the X display" test -n "$output" || { tail "$wm_log"; finish; }
-    sleep 0.5
-    xdotool windowfocus "$output"
+    # Once it is mapped, the output takes the focus.
+    route_wait 5 eval 'xdotool windowfocus "$output" 2>/dev/null &&
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((output))" ]'
     # The fields' texts are read through the accessibility bus.
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
         org.a11y.Bus.GetAddress >/dev/null
@@ -522,11 +570,13 @@ desktop_wayland_session() {
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" WAYLAND_DEBUG=client \
         "$converter" 2>"$log" &
     pid=$!
-    for _ in $(seq 200); do logged '^-> xdg_surface@[0-9]+\.ack_configure' && break; sleep 0.05; done
+    # Mapped: the protocol log's configure acknowledged and a frame committed after it;
+    # then pictured once the compositor has drawn it, the pointer off it.
+    route_log=$log
+    route_wait 10 route_mapped window
     xdotool mousemove $((width - 2)) $((height - 2))
-    sleep 1.5
     local shot=$scratch/output.png fx fy fw fh
-    import -window root "$shot"
+    settled_shot "$shot"
     read -r fx fy fw fh < <(light_box "$shot")
     local side=client
     logged '^zxdg_toplevel_decoration_v1@[0-9]+\.configure\(2\)' && side=server
@@ -547,35 +597,49 @@ desktop_wayland_session() {
     check "its title reaches the compositor" logged '^-> xdg_toplevel@[0-9]+\.set_title\("Oxbrin Converter"\)'
     check "fixed at 312 x 112" logged '^-> xdg_toplevel@[0-9]+\.set_max_size\(312, 112\)'
 
-    # Decimal, 255 and Enter, with real keys.
+    # Decimal, 255 and Enter, with real keys, once the click has reached the window and
+    # the window has the keyboard.
+    local clicks
+    clicks=$(buttons_logged)
     xdotool mousemove $((cx + 112)) $((cy + 41)) click 1
-    sleep 0.3
+    route_wait 3 eval '[ "$(buttons_logged)" -ge $((clicks + 2)) ] && route_keyboard entered window'
     xdotool type --delay 40 255
     xdotool key Return
     xdotool mousemove $((width - 2)) $((height - 2))
-    sleep 0.7
+    route_wait 5 eval 'test "$("$atspi" text hexadecimal)" = FF'
     check "255 and Enter in Decimal: FF in the hexadecimal field" test "$("$atspi" text hexadecimal)" = FF
     check "255 and Enter in Decimal: eight ones in the binary field" test "$("$atspi" text binary)" = 11111111
-    import -window root "$shot"
+    settled_shot "$shot"
     convert "$shot" -crop "${fw}x$((bottom - fy))+$fx+$fy" +repage "${screenshot%.png}-window.png"
     cp "$shot" "$screenshot"
 
     # Maximize: the button of Qt's frame, 40 px left of its right end; the compositor's
-    # frame has none, and a double click on its title bar asks for it.
+    # frame has none, and a double click on its title bar asks for it. Judged once the
+    # clicks have reached the window, what the compositor answered is acknowledged and
+    # committed, and the screen has settled.
+    clicks=$(buttons_logged)
     if [ $side = client ]; then
         xdotool mousemove $((fx + fw - 40)) $((fy + 15)) click 1
     else
         xdotool mousemove $((fx + fw / 2)) $((fy + title / 2)) click --repeat 2 --delay 80 1
     fi
     xdotool mousemove $((width - 2)) $((height - 2))
-    sleep 1.5
-    import -window root "$shot"
+    # A press and a release, or two of each for the double click.
+    local presses=2
+    [ $side = client ] || presses=4
+    route_wait 3 eval '[ "$(buttons_logged)" -ge $((clicks + presses)) ]'
+    route_wait 3 route_held window
+    settled_shot "$shot"
     local after
     after=$(light_box "$shot")
     [ $side = client ] && check "a click on the frame's maximize button asks to maximize" \
         test "$(wayland_messages "$log" | grep -c '^-> xdg_toplevel@[0-9]*\.set_maximized()')" -eq 1
     check "asked to maximize: still running" kill -0 "$pid" || finish
     check "asked to maximize: the frame as it was ($after)" test "$after" = "$fx $fy $fw $fh"
+    local own_size
+    read -r -a own_size < <(route_own_geometry window)
+    check "asked to maximize: its own geometry ${own_size[0]}, its fixed size ${own_size[1]}" \
+        route_own_fixed window
     # Mutter answers the request with a maximized size and, in the same batch, with the
     # fixed size again, as the program withdrew it: only the last is acknowledged.
     local large
@@ -615,23 +679,26 @@ desktop_wayland_session() {
     fi
 
     # Minimize, by the frame's button (Qt's: 63 px left of its right end; Breeze's: 48),
-    # and back by Alt+Tab, which both offer without a shell.
+    # and back by Alt+Tab, which both offer without a shell. Each judged once the keyboard
+    # has left the window (or entered it again) and the screen has settled.
     if [ $side = client ]; then
         xdotool mousemove $((fx + fw - 63)) $((fy + 15)) click 1
     else
         xdotool mousemove $((fx + fw - 48)) $((fy + title / 2)) click 1
     fi
     xdotool mousemove $((width - 2)) $((height - 2))
-    sleep 1
-    import -window root "$shot"
+    route_wait 3 route_keyboard left window
+    settled_shot "$shot"
     check "minimized: the window is off the screen ($(green_in "$shot" "$width" "$height" 0 0) line pixels)" \
         test "$(green_in "$shot" "$width" "$height" 0 0)" -lt 20
     check "minimized: still running" kill -0 "$pid" || finish
+    # Alt held a moment, as a user holds it: the switcher takes the window as Alt is
+    # released, and says nowhere that it is up.
     xdotool keydown alt key Tab
     sleep 0.3
     xdotool keyup alt
-    sleep 1
-    import -window root "$shot"
+    route_wait 3 route_keyboard entered window
+    settled_shot "$shot"
     inside=$(green_in "$shot" 312 112 "$cx" "$cy")
     check "Alt+Tab brings it back where it was ($inside line pixels)" test "$inside" -gt 200
 
@@ -743,6 +810,35 @@ route_acked() {
     read -r acked own committed < <(route_last_ack "$1") || { echo "no window"; return; }
     if [ "$committed" = 1 ]; then echo "acked $acked, own $own"; else
         echo "acked $acked, own $own, not committed since"; fi
+}
+# The window's own geometry (its last set_window_geometry) against its fixed size:
+# 312 x 112 and Qt's frame around it where the client draws one (3 px around, a title
+# bar of 30), and what it asks for (set_min_size and set_max_size of its latest
+# toplevel: Qt 6.4 asks for 312 x 112, Qt 6.8 and later for the size with the frame):
+# "OWN WANTED MIN MAX". The acknowledged configure may be as wrong as the geometry (a
+# window mapped anew at a maximized size acks and gives 1000 x 668), so this is asked of
+# the geometry itself.
+route_own_geometry() { # route_own_geometry window|prompt
+    local ids own wanted=312x112
+    read -r -a ids < <(route_ids "$1")
+    [ ${#ids[@]} -eq 4 ] || { echo "no window"; return; }
+    # The compositor draws the frame where it says so (zxdg_toplevel_decoration_v1 mode 2).
+    if ! wayland_messages "$route_log" | grep -E '^zxdg_toplevel_decoration_v1@[0-9]+\.configure\(' |
+        tail -n 1 | grep -q 'configure(2)'; then
+        wanted=318x145
+    fi
+    wayland_messages "$route_log" | awk -v t="${ids[0]}" -v s="${ids[1]}" -v wanted="$wanted" '
+        function size(line, i, j, a) { split(line, a, /[(,)]/); return (a[i] + 0) "x" (a[j] + 0) }
+        $0 ~ ("^-> xdg_surface@" s "\\.set_window_geometry\\(") { own = size($0, 4, 5) }
+        $0 ~ ("^-> xdg_toplevel@" t "\\.set_min_size\\(") { min = size($0, 2, 3) }
+        $0 ~ ("^-> xdg_toplevel@" t "\\.set_max_size\\(") { max = size($0, 2, 3) }
+        END { print (own == "" ? "none" : own), wanted, (min == "" ? "none" : min),
+              (max == "" ? "none" : max) }'
+}
+route_own_fixed() { # route_own_fixed window
+    local own wanted min max
+    read -r own wanted min max < <(route_own_geometry "$1")
+    [ "$own" = "$wanted" ] && { [ "$min" = 312x112 ] || [ "$min" = "$wanted" ]; } && [ "$max" = "$min" ]
 }
 route_mapped() { local ids; read -r -a ids < <(route_ids "$1"); [ "${ids[3]:-1}" = 0 ] && route_held "$1"; }
 route_gone() { local ids; read -r -a ids < <(route_ids "$1"); [ "${ids[3]:-1}" = 1 ]; }
@@ -983,6 +1079,9 @@ route_step() { # route_step WORDS...
         if [ "$1" = click ]; then xdotool click 1; else xdotool click --repeat 2 --delay 80 1; fi
         route_point $((route_width - 2)) $((route_height - 2))
         ;;
+    # Paced as a user types: a desktop takes a shortcut, a switcher (held while Alt or
+    # Super is) or a window menu (Alt+F3, opened by the compositor in a window the
+    # program's log does not show) a moment after the key, and says nowhere when.
     key) shift; local k; for k in "$@"; do xdotool key "$k"; sleep 0.15; done ;;
     hold) xdotool keydown "$2" key "$3"; sleep 0.3; xdotool keyup "$2" ;;
     menu) shift; xdotool key alt+F3; sleep 0.5; local m; for m in "$@"; do xdotool key "$m"; sleep 0.15; done ;;
@@ -1104,7 +1203,7 @@ route_row() { # route_row NAME with|without STEPS
         pid=
         return
     fi
-    local windows=(window) ok=1 which
+    local windows=(window) ok=1 which own_size
     [ -z "$untaken" ] || ok=
     [ "$prompt" = with ] && windows+=(prompt)
     for which in "${windows[@]}"; do
@@ -1113,6 +1212,10 @@ route_row() { # route_row NAME with|without STEPS
             route_held "$which" || ok=
         check "$name: the $which shown at its size, as $route_desktop says" \
             route_wait 3 route_compositor_held "$which" || ok=
+        [ "$which" = window ] || continue
+        read -r -a own_size < <(route_own_geometry window)
+        check "$name: its own geometry ${own_size[0]}, its fixed size ${own_size[1]}$(
+            ) (min ${own_size[2]}, max ${own_size[3]})" route_own_fixed window || ok=
     done
     text=$("$atspi" text decimal)
     check "$name: what was typed is there ('$text')" test "$text" = "$typed" || ok=
@@ -1244,6 +1347,8 @@ x11_top() {
 x11_click_on() {
     local under
     xdotool mousemove "$2" "$3"
+    # The window under the pointer as the server has it once the move is taken (xdotool
+    # does not wait for that); nothing says when it is.
     sleep 0.1
     under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
     if [ "$(x11_top "$under")" != "$(x11_top "$1")" ]; then
@@ -1271,6 +1376,8 @@ request() { "$wm_request" "$1" "$2"; }
 close_request() { "$wm_close" "$1"; }
 active_keys() { # active_keys WINDOW KEYS...: the keys once the window is active
     xdotool windowactivate --sync "$1" 2>/dev/null
+    # Active, as _NET_ACTIVE_WINDOW says; the keyboard follows a moment later, and
+    # neither manager says when its grab of the keys is let go.
     sleep 0.2
     xdotool key "${@:2}"
 }
@@ -1286,6 +1393,8 @@ active_menu() { # active_menu WINDOW OPEN KEYS...
     x11_wait eval 'menu=$(comm -13 <(echo "$before") <(x11_tops)); [ -n "$menu" ]' ||
         { echo "no such route: $2 opens no menu"; return 3; }
     for key in "${@:3}"; do
+        # A pace between the menu's keys: a submenu opens on its own time, as a window
+        # that says nothing of being ready for keys.
         sleep 0.3
         xdotool key "$key"
     done
@@ -1327,6 +1436,8 @@ x11_route_start() { # x11_route_start yes|no
     box=
     xdotool windowactivate --sync "$window" 2>/dev/null
     xdotool mousemove --window "$window" 110 41 click 1
+    # As in active_keys: the keyboard follows the activation (and the manager's replayed
+    # click) a moment later.
     sleep 0.2
     xdotool key --clearmodifiers ctrl+a BackSpace
     xdotool type --delay 30 12
@@ -1386,13 +1497,16 @@ x11_route_row() {
         if [ "$2" = prompt ]; then
             check "$name: the prompt iconic, and the window with it" x11_wait x11_iconic "$box"
         elif [ -n "$box" ]; then
-            # KWin leaves the prompt in view when another client minimizes the window.
+            # KWin leaves the prompt in view when another client minimizes the window:
+            # either is right, so there is no change to wait for; a pause for the other.
             sleep 0.3
             check "$name: the prompt iconic with the window, or still in view" \
                 eval 'x11_iconic "$box" || x11_shown "$box"'
         fi
         request "$window" activate
         ;;
+    # A route that must change nothing leaves nothing to wait for: the pause is the time
+    # the manager is given to have changed something.
     kept) sleep 0.6 ;;
     esac
     check "$name: still running" kill -0 "$pid" || { wait_exit; return; }
@@ -1406,6 +1520,7 @@ x11_route_row() {
         check "$name: the prompt neither maximized nor full screen${states:+ ($states)}" \
             test -z "$states"
         xdotool windowactivate --sync "$box" 2>/dev/null
+        # As in active_keys: the keyboard follows the activation a moment later.
         sleep 0.2
         xdotool key Return
         check "$name: Return answers the prompt" x11_wait eval '! x11_shown "$box"'
@@ -1439,6 +1554,8 @@ x11_route_plain() {
         kill "$plain_pid"
         return
     fi
+    # Shown; a moment for the manager to have framed it and given it its actions, which
+    # it says in no one property.
     sleep 0.3
     "${step[0]}" "$control" "${step[@]:1}"
     check "$session, $what, on a plain window: $plain" x11_wait eval \

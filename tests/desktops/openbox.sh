@@ -37,7 +37,7 @@ minimized_and_found_again() {
     xdotool windowactivate "$window"
     check "the box restored with the window" wait_for eval '! iconic "$box" && ! iconic "$window"'
     xdotool windowfocus --sync "$box" key Return
-    sleep 0.3
+    wait_for eval '! xwininfo -id "$box" 2>/dev/null | grep -q IsViewable'
 }
 
 # Openbox's frame: the title bar's buttons are square windows of their own, in the

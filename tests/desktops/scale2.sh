@@ -15,8 +15,8 @@ ones_into_binary() {
     xdotool mousemove --window "$window" "${binary[@]}" click 1
     xdotool key --clearmodifiers ctrl+a BackSpace
     xdotool type --delay 5 "$(printf '1%.0s' $(seq "$1"))"
+    # No wait: read_field's click and keys reach the program after Return, in order.
     xdotool key Return
-    sleep 0.5
 }
 
 launch
@@ -33,7 +33,6 @@ check "Decimal holds 15 digits" test "$(read_field "${decimal[@]}")" = 281474976
 check "Hexa holds 12 digits" test "$(read_field "${hexa[@]}")" = FFFFFFFFFFFF
 check "Binary holds 48 digits" test "$(read_field "${binary[@]}")" = "$(printf '1%.0s' $(seq 48))"
 xdotool mousemove 0 0
-sleep 0.3
-import -window root "$screenshot"
+settled_shot "$screenshot"
 close_with_tooltip
 finish

@@ -36,7 +36,8 @@ headless_weston() {
     check "fixed at 312 x 112" grep -q "$main\.set_max_size(312, 112)" <<<"$requests"
     check "fixed at 312 x 112 (minimum)" grep -q "$main\.set_min_size(312, 112)" <<<"$requests"
 
-    sleep 0.5
+    # Pictured once weston's scene graph holds the window.
+    route_wait 5 eval '[ -n "$(weston_view "Oxbrin Converter")" ]'
     (cd "$runtime" && timeout 10 weston-screenshooter >/dev/null 2>&1) &&
         mv "$runtime"/wayland-screenshot-*.png "$screenshot"
     # The compositor's picture is near the window's colours, not always exact.
@@ -57,7 +58,9 @@ headless_weston() {
         check "the box is the window's own (its parent)" \
             grep -q -E "^-> ${box:-none}\.set_parent\($main\)" <<<"$(wayland_messages "$log")"
         "$atspi" press 'ATTENTION PLEASE !!!' OK
-        sleep 0.5
+        # Closed, as the protocol log says: the box's toplevel destroyed.
+        route_log=$log route_wait 5 route_gone prompt
+        route_wait 2 eval 'test "$("$atspi" text decimal)" = 25'
         check "OK closes it and the letter is taken off" test "$("$atspi" text decimal)" = 25
         (timeout 20 "$atspi" set-text decimal 25b >/dev/null 2>&1 &)
         "$atspi" dialog 'ATTENTION PLEASE !!!' 5 >/dev/null

@@ -35,17 +35,17 @@ weston_x11_session() {
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" WAYLAND_DEBUG=client \
         "$converter" 2>"$log" &
     pid=$!
-    for _ in $(seq 100); do
-        wayland_messages "$log" | grep -q '^-> xdg_surface@[0-9]*\.ack_configure' && break
-        sleep 0.05
-    done
-    sleep 1
+    # Mapped, as its protocol log says: a configure acknowledged and a frame committed.
+    route_log=$log
+    route_wait 10 route_mapped window
 
     # Weston moves its pointer by how far the X pointer moved, from where it was;
     # at the output's far corners both are where the X pointer is.
     point_at() {
         local step
         for step in "$((width - 1)) $((height - 1))" "0 0" "$(($1 - 20)) $2" "$1 $2"; do
+            # Each move its own motion for weston to follow: weston says nowhere where
+            # its pointer went.
             xdotool mousemove $step
             sleep 0.1
         done
@@ -66,28 +66,37 @@ weston_x11_session() {
         [ $# -eq 4 ] && echo "$1 $(($3 + 32)) $(($2 - $1 + 1)) $(($4 - $3 + 1))"
     }
     local shot=$scratch/weston-x11.png x y w h
-    import -window root "$shot"
+    settled_shot "$shot"
     read -r x y w h < <(area_of "$shot" black 20 40)
     check "the window is on the screen, ${w:-?} x ${h:-?}" test "${w:-0}x${h:-0}" = 312x112 || finish
     # Its maximize button: 18 px wide, 40 px left of the frame's right end, in the
     # middle of the title bar.
     point_at $((x + w + 3 - 40)) $((y - 15))
     xdotool click 1
-    sleep 1.5
-    import -window root "$shot"
+    maximize_asked() {
+        test "$(wayland_messages "$log" | grep -c '^-> xdg_toplevel@[0-9]*\.set_maximized()')" -eq "$1"
+    }
+    # Judged once weston's answer is acknowledged and committed, and the screen settled.
+    route_wait 3 maximize_asked 1
+    route_wait 3 route_held window
+    settled_shot "$shot"
     read -r x y w h < <(area_of "$shot" black 20 40)
-    check "a click on the frame's maximize button asks to maximize" \
-        test "$(wayland_messages "$log" | grep -c '^-> xdg_toplevel@[0-9]*\.set_maximized()')" -eq 1
+    check "a click on the frame's maximize button asks to maximize" maximize_asked 1
     check "a click on the frame's maximize button: still running" kill -0 "$pid" || finish
     check "a click on the frame's maximize button: still 312 x 112 (${w:-?} x ${h:-?})" \
         test "${w:-0}x${h:-0}" = 312x112
+    local own_size
+    read -r -a own_size < <(route_own_geometry window)
+    check "a click on the frame's maximize button: its own geometry ${own_size[0]}$(
+        ), its fixed size ${own_size[1]}" \
+        route_own_fixed window
 
     # The attention box, opened by a letter typed into the decimal field, and its own
     # maximize button; its face and frame are Qt's grey, as the window's frame is.
     point_at $((x + 112)) $((y + 41))
     xdotool click 1 type --delay 40 a
-    sleep 1
-    import -window root "$shot"
+    route_wait 5 route_mapped prompt
+    settled_shot "$shot"
     local bx by bw bh
     read -r bx by bw bh < <(area_of "$shot" '#efefef' 40 60 $((x - 3)) $((y - 30)) $((w + 6)) $((h + 33)))
     check "a letter opens the attention box (${bw:-?} x ${bh:-?} with its frame)" test -n "$bh"
@@ -95,14 +104,14 @@ weston_x11_session() {
     if [ -n "$bh" ]; then
         point_at $((bx + bw - 40)) $((by + 15))
         xdotool click 1
-        sleep 1
-        check "a click on the box's maximize button asks to maximize" \
-            test "$(wayland_messages "$log" | grep -c '^-> xdg_toplevel@[0-9]*\.set_maximized()')" -eq 2
+        route_wait 3 maximize_asked 2
+        route_wait 3 route_held prompt
+        check "a click on the box's maximize button asks to maximize" maximize_asked 2
         check "a click on the box's maximize button: still running" kill -0 "$pid"
         xdotool key Return
-        sleep 1
+        route_wait 3 route_gone prompt
         check "and OK closes it: still running" kill -0 "$pid"
-        import -window root "$shot"
+        settled_shot "$shot"
         read -r bx by bw bh < <(area_of "$shot" '#efefef' 40 60 $((x - 3)) $((y - 30)) $((w + 6)) $((h + 33)))
         check "the box is gone" test -z "$bh"
     fi
