@@ -1060,10 +1060,15 @@ route_step() { # route_step WORDS...
         if [ "$route_desktop" = mutter ]; then
             route_in_view "$2" "$x" "$y" "${3:-title}" || return 3
             read -r x y <<<"$route_pointer_point"
-            # Qt's frame takes a press on the button that its last pointer motion was
-            # over: one more motion there, heard by the program, right before the click.
-            local ids
+            # Where the program says the pointer is in its window: the frame as found may
+            # be off by some pixels (the pointer's last news of a search point), so the
+            # point is moved by what it is off, to the button itself. Qt's frame takes a
+            # press on the button that its last pointer motion was over: one more motion
+            # there, heard by the program, right before the click.
+            local ids lx ly
             read -r -a ids < <(route_ids "$2")
+            read -r lx ly <<<"$route_pointer"
+            x=$((x + (x - FX) - lx)) y=$((y + (y - FY) - ly))
             route_pointer_to $((x + 1)) "$y" "${ids[2]}" >/dev/null
             route_pointer_to "$x" "$y" "${ids[2]}" >/dev/null
         fi
