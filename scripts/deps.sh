@@ -58,3 +58,5 @@ if apt-cache show --no-all-versions kglobalacceld >/dev/null 2>&1; then
     TEST_PACKAGES+=(kglobalacceld)
 fi
 PACKAGE_CHECK_PACKAGES=(lintian devscripts reuse)
+# What scripts/release-test.sh needs on this machine to make a chroot.
+RELEASE_TEST_PACKAGES=(debootstrap git util-linux iproute2)

@@ -9,8 +9,12 @@
 # section lines as it goes and its closing lines at the end; the whole output is in
 # build/release-test/RELEASE.log. Exits with the test command's status.
 #
-# Usage: bash scripts/release-test.sh RELEASE     (bookworm, trixie or sid; as root,
-#        or through sudo)
+# Usage: bash scripts/release-test.sh [--make] RELEASE   (bookworm, trixie or sid; as
+#        root, or through sudo)
+# --make only makes the chroot (the packages installed, the commit cloned) and keeps it,
+#   for a later run with RELEASE_TEST_ROOT; its last line names the folder
+#   ("release-test: made DIR"). CI makes Debian 13's this way while the tests of this
+#   machine run, which mostly wait for the network, the disk and desktops.
 # RELEASE_TEST_DIR: where the chroot is made (default /var/tmp); it is removed at
 #   the end unless RELEASE_TEST_KEEP=1.
 # RELEASE_TEST_RECOMMENDS=1 installs the packages with Debian's recommended ones
@@ -21,16 +25,21 @@
 # RELEASE_TEST_ROOT=DIR runs in a chroot kept by an earlier run (RELEASE_TEST_KEEP=1)
 #   instead of making one: the commit is checked out in the clone there (whose build
 #   folders are kept, so builds go on from them), the packages brought up to date,
-#   and DIR is kept.
+#   and DIR is kept (RELEASE_TEST_KEEP=0: removed at the end).
 # RELEASE_TEST_COMMAND runs that command in the clone instead of the test command,
 #   e.g. "bash scripts/deps.sh >/dev/null; cmake ... && ctest -R desktop_kwin_x11".
 set -euo pipefail
 cd "$(dirname "$0")/.."
+make_only=0
+if [ "${1:-}" = --make ]; then
+    make_only=1
+    shift
+fi
 release=${1:-}
 case "$release" in
 bookworm | trixie | sid) ;;
 *)
-    echo "usage: bash scripts/release-test.sh bookworm|trixie|sid" >&2
+    echo "usage: bash scripts/release-test.sh [--make] bookworm|trixie|sid" >&2
     exit 2
     ;;
 esac
@@ -45,7 +54,7 @@ if [ "$(id -u)" -ne 0 ]; then
         RELEASE_TEST_RECOMMENDS="${RELEASE_TEST_RECOMMENDS:-}" bash "$0" "$@"
 fi
 . scripts/deps.sh
-install_missing debootstrap git util-linux iproute2
+install_missing "${RELEASE_TEST_PACKAGES[@]}"
 
 # The Debian mirror of this machine's apt sources: the first one that serves a
 # release itself (not its security or updates suites).
@@ -83,6 +92,7 @@ fi
 commit=$(git rev-parse HEAD)
 mkdir -p build/release-test
 log=$(pwd)/build/release-test/$release.log
+[ "$make_only" -eq 0 ] || log=$(pwd)/build/release-test/$release-make.log
 cache=${RELEASE_TEST_CACHE:-/var/cache/oxbrin-release-test}/$release
 mkdir -p "$cache/debootstrap" "$cache/apt"
 reuse=${RELEASE_TEST_ROOT:-}
@@ -98,9 +108,13 @@ fi
 cleanup() {
     # The mounts were made in namespaces that are gone; never remove a folder that
     # still has something mounted below it.
+    local status=$?
     if grep -q -F " $root/" /proc/self/mountinfo; then
         echo "release-test: $root still has mounts; left in place" >&2
-    elif [ "${RELEASE_TEST_KEEP:-}" = 1 ] || [ -n "$reuse" ]; then
+    elif [ "$make_only" -eq 1 ] && [ "$status" -eq 0 ]; then
+        echo "release-test: made $root"
+    elif [ "${RELEASE_TEST_KEEP:-}" = 1 ] ||
+        { [ -n "$reuse" ] && [ "${RELEASE_TEST_KEEP:-}" != 0 ]; }; then
         echo "release-test: the chroot is kept in $root"
     else
         rm -rf --one-file-system "$root"
@@ -180,6 +194,7 @@ if ! inside "mkdir -p /var/cache/apt/archives/partial &&
     exit 1
 fi
 
+[ "$make_only" -eq 0 ] || exit 0
 test_command="cd /root/converter && ${RELEASE_TEST_COMMAND:-CI=true bash scripts/test.sh}"
 echo "release-test: $test_command"
 start=$(date +%s)

@@ -84,12 +84,16 @@ if [ "${CI:-}" = true ] || [ "${INSTALL_CHECK:-}" = 1 ]; then
 fi
 [ "${CI:-}" != true ] || bash scripts/repro.sh
 
-# Both passes run, whatever the first gives; either failing fails the command.
+# Both passes run, whatever the first gives; either failing fails the command. The
+# desktop sessions run two at a time (tests/CMakeLists.txt), mostly waiting: at least
+# three tests run at once, however few the cores, so that the other tests need not wait
+# for a session to end.
+test_jobs=$((jobs < 3 ? 3 : jobs))
 failed=()
 echo "== tests with sanitizers"
-ctest --test-dir build/asan --output-on-failure -j "$jobs" || failed+=("the tests with sanitizers")
+ctest --test-dir build/asan --output-on-failure -j "$test_jobs" || failed+=("the tests with sanitizers")
 echo "== tests"
-ctest --test-dir build/test --output-on-failure -j "$jobs" || failed+=("the tests")
+ctest --test-dir build/test --output-on-failure -j "$test_jobs" || failed+=("the tests")
 if [ ${#failed[@]} -gt 0 ]; then
     list=$(printf '%s, ' "${failed[@]}")
     echo "test.sh: failed: ${list%, }" >&2
