@@ -1663,4 +1663,16 @@ start_mutter_wayland() {
     border=$(((WIDTH - width) / 2)) top=$((HEIGHT - height - (WIDTH - width) / 2))
     xdotool windowmove --sync "$kit" "-$border" "-$top"
     output=$kit
+    # The kit shows its first frame only once WirePlumber has linked mutter's stream to
+    # it; until then it shows black, and a window that maps meanwhile is not in view.
+    check "mutter's frames reach the development kit (PipeWire's link active)" \
+        route_wait 10 pipewire_link_active || { tail "$scratch/wireplumber.log"; finish; }
+}
+# Whether PipeWire has a link in the active state (pw-dump, of pipewire-bin).
+pipewire_link_active() {
+    timeout 5 pw-dump 2>/dev/null | python3 -c '
+import json, sys
+objects = json.load(sys.stdin)
+sys.exit(not any(o.get("type") == "PipeWire:Interface:Link"
+                 and (o.get("info") or {}).get("state") == "active" for o in objects))'
 }
