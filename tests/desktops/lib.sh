@@ -1271,7 +1271,9 @@ routes_tried_here() {
     *) return 0 ;;
     esac
     case $session:$major in
-    kwin-*:5 | kwin-*:6 | mutter-x11:* | mutter-wayland:43 | mutter-wayland:48) return 0 ;;
+    kwin-*:5 | kwin-*:6 | mutter-x11:* | mutter-wayland:43 | mutter-wayland:48 | mutter-wayland:51)
+        return 0
+        ;;
     esac
     # Not shown to hold is not shown to pass: skipped, which under CI is a failure.
     cannot_check "the $session table of routes, not yet shown to hold on ${session%%-*} ${major:-of no known version} (tried on KWin 5.27 and 6, mutter 43 and 48, and weston)"
