@@ -744,6 +744,8 @@ desktop_wayland_session() {
 #   await left|entered [WINDOW] until the keyboard left, or entered, the window (or
 #                          any of the program's, or none of them)
 #   closes                 the route ends the program: it must end with status 0
+#   closes prompt          the route closes the prompt, which answers it: the letter is
+#                          taken off, and the window takes the next key
 
 route_title_window="Oxbrin Converter" route_title_prompt="ATTENTION PLEASE !!!"
 route_runs=0 route_log=
@@ -1147,15 +1149,19 @@ route_compositor_held() { # route_compositor_held window|prompt
     esac
 }
 
+# The time since the row started, as "2.1 s".
+route_took() { awk -v n="$(($(date +%s%N) - route_row_start))" 'BEGIN { printf "%.1f s", n / 1e9 }'; }
+
 # Runs one row, with the prompt open (with) or not (without).
 route_row() { # route_row NAME with|without STEPS
     local name="$1 ($2 the prompt)" prompt=$2 atspi=$tools/atspi.py step steps closes= typed=255 text
     local untaken= unreached=
+    route_row_start=$(date +%s%N)
     # Each row on a program of its own, as a user would meet the route.
     route_end
     if ! route_launch; then
         check "$name: the window appears" false
-        route_summary+=("$name: FAILED (no window)")
+        route_summary+=("$name: FAILED (no window) [$(route_took)]")
         route_end
         return
     fi
@@ -1163,7 +1169,7 @@ route_row() { # route_row NAME with|without STEPS
     route_type_into_decimal "$typed"
     if [ "$prompt" = with ]; then
         if ! check "$name: 12r in Decimal opens the prompt" route_wait 5 route_mapped prompt; then
-            route_summary+=("$name: FAILED (no prompt)")
+            route_summary+=("$name: FAILED (no prompt) [$(route_took)]")
             route_end
             return
         fi
@@ -1172,7 +1178,7 @@ route_row() { # route_row NAME with|without STEPS
     for step in "${steps[@]}"; do
         # shellcheck disable=SC2086 # a step is words
         set -- $step
-        [ "$1" = closes ] && { closes=1; continue; }
+        [ "$1" = closes ] && { closes=${2:-program}; continue; }
         # A step that could not be taken (no frame found to click on) leaves the window
         # as it was, which must not pass for a route that held; one whose button or title
         # is not in view (3: under mutter, under the prompt) is no route there.
@@ -1193,23 +1199,28 @@ route_row() { # route_row NAME with|without STEPS
             echo "$name: not a route there"
         fi
     fi
-    if [ -n "$closes" ]; then
+    if [ "$closes" = program ]; then
         start=$(date +%s%N)
         status=124
         route_wait 3 eval '! kill -0 "$pid" 2>/dev/null'
         wait_exit
         check "$name: it ends, status 0 (status $status)" test "$status" -eq 0
-        route_summary+=("$name: ended with status $status")
+        route_summary+=("$name: ended with status $status [$(route_took)]")
         return
     fi
     if ! check "$name: still running" kill -0 "$pid" 2>/dev/null; then
         wait "$pid"
-        route_summary+=("$name: ENDED with status $? ($(not_wayland_log "$route_log" | tail -n 1))")
+        route_summary+=("$name: ENDED with status $? ($(not_wayland_log "$route_log" | tail -n 1)) [$(route_took)]")
         pid=
         return
     fi
     local windows=(window) ok=1 which own_size
     [ -z "$untaken" ] || ok=
+    if [ "$closes" = prompt ]; then
+        check "$name: the prompt closes" route_wait 3 route_gone prompt || ok=
+        # Answered: the letter taken off, as OK does.
+        prompt=answered typed=12
+    fi
     [ "$prompt" = with ] && windows+=(prompt)
     for which in "${windows[@]}"; do
         route_wait 3 route_held "$which"
@@ -1223,7 +1234,11 @@ route_row() { # route_row NAME with|without STEPS
             ) (min ${own_size[2]}, max ${own_size[3]})" route_own_fixed window || ok=
     done
     text=$("$atspi" text decimal)
-    check "$name: what was typed is there ('$text')" test "$text" = "$typed" || ok=
+    if [ "$prompt" = answered ]; then
+        check "$name: and the letter is taken off ('$text')" test "$text" = "$typed" || ok=
+    else
+        check "$name: what was typed is there ('$text')" test "$text" = "$typed" || ok=
+    fi
     if [ "$prompt" = with ]; then
         check "$name: the prompt has the keyboard" route_wait 3 route_keyboard entered prompt || ok=
         xdotool key Return
@@ -1231,12 +1246,13 @@ route_row() { # route_row NAME with|without STEPS
         text=$("$atspi" text decimal)
         check "$name: and the letter is taken off ('$text')" test "$text" = 12 || ok=
     else
+        route_wait 3 route_keyboard entered window
         xdotool type 7
-        route_wait 2 eval 'test "$("$atspi" text decimal)" = 2557'
+        route_wait 2 eval 'test "$("$atspi" text decimal)" = "${typed}7"'
         text=$("$atspi" text decimal)
-        check "$name: the window takes the next key ('$text')" test "$text" = 2557 || ok=
+        check "$name: the window takes the next key ('$text')" test "$text" = "${typed}7" || ok=
     fi
-    route_summary+=("$name: $([ -n "$ok" ] && echo held || echo FAILED)${unreached:+ (not a route there)}")
+    route_summary+=("$name: $([ -n "$ok" ] && echo held || echo FAILED)${unreached:+ (not a route there)} [$(route_took)]")
     route_end
 }
 
@@ -1255,7 +1271,9 @@ routes_tried_here() {
     *) return 0 ;;
     esac
     case $session:$major in
-    kwin-*:5 | kwin-*:6 | mutter-x11:* | mutter-wayland:43 | mutter-wayland:48) return 0 ;;
+    kwin-*:5 | kwin-*:6 | mutter-x11:* | mutter-wayland:43 | mutter-wayland:48 | mutter-wayland:51)
+        return 0
+        ;;
     esac
     # Not shown to hold is not shown to pass: skipped, which under CI is a failure.
     cannot_check "the $session table of routes, not yet shown to hold on ${session%%-*} ${major:-of no known version} (tried on KWin 5.27 and 6, mutter 43 and 48, and weston)"
@@ -1663,4 +1681,16 @@ start_mutter_wayland() {
     border=$(((WIDTH - width) / 2)) top=$((HEIGHT - height - (WIDTH - width) / 2))
     xdotool windowmove --sync "$kit" "-$border" "-$top"
     output=$kit
+    # The kit shows its first frame only once WirePlumber has linked mutter's stream to
+    # it; until then it shows black, and a window that maps meanwhile is not in view.
+    check "mutter's frames reach the development kit (PipeWire's link active)" \
+        route_wait 10 pipewire_link_active || { tail "$scratch/wireplumber.log"; finish; }
+}
+# Whether PipeWire has a link in the active state (pw-dump, of pipewire-bin).
+pipewire_link_active() {
+    timeout 5 pw-dump 2>/dev/null | python3 -c '
+import json, sys
+objects = json.load(sys.stdin)
+sys.exit(not any(o.get("type") == "PipeWire:Interface:Link"
+                 and (o.get("info") or {}).get("state") == "active" for o in objects))'
 }
