@@ -1663,4 +1663,16 @@ start_mutter_wayland() {
     border=$(((WIDTH - width) / 2)) top=$((HEIGHT - height - (WIDTH - width) / 2))
     xdotool windowmove --sync "$kit" "-$border" "-$top"
     output=$kit
+    # The monitor's picture is black until PipeWire hands the kit its first frame, a
+    # second or more after mutter adds the monitor: a settled picture of the screen could
+    # be that black one, with no window in it. Mutter's own background is blue.
+    check "the kit shows mutter's monitor (its blue background)" route_wait 10 kit_pictured ||
+        { tail "$log"; finish; }
+}
+kit_pictured() {
+    local r g b
+    import -window root "$scratch/kit.png" 2>/dev/null || return 1
+    read -r r g b < <("$tools/pixels.sh" "$scratch/kit.png" -crop "1x1+$((width / 2))+20" |
+        awk '{ print $3, $4, $5 }')
+    [ "${b:-0}" -gt $((${r:-0} + 20)) ] && [ "$b" -gt $((${g:-0} + 10)) ]
 }
