@@ -700,7 +700,13 @@ desktop_wayland_session() {
     route_wait 3 route_keyboard entered window
     settled_shot "$shot"
     inside=$(green_in "$shot" 312 112 "$cx" "$cy")
-    check "Alt+Tab brings it back where it was ($inside line pixels)" test "$inside" -gt 200
+    if [ "$inside" -gt 200 ]; then
+        check "Alt+Tab brings it back where it was ($inside line pixels)" true
+    else
+        # Mutter 51 brings any window back elsewhere: a plain window tells where.
+        echo "Alt+Tab: not back where it was ($inside line pixels there)"
+        back_as_plain_window "$shot"
+    fi
 
     if [ "$session" = kwin-wayland ]; then
         check "KWin offers the program its Plasma shell" \
@@ -721,6 +727,164 @@ desktop_wayland_session() {
     messages=$(not_wayland_log "$log" |
         grep -v 'qt\.qpa\.wayland\.textinput: .*Got leave event for surface 0x0' || true)
     check "nothing reported on standard error${messages:+: $messages}" test -z "$messages"
+}
+
+# back_as_plain_window PICTURE (the screen after Alt+Tab): where the window did not come
+# back where it was, where the compositor brings back a plain Qt window of its size
+# (tools/plain_window.cpp, nothing of the program's) minimized by the same button and
+# brought back by Alt+Tab. The program must be back where the plain window came back, to
+# two pixels (each found where the pointer meets it, as route_frame finds a frame), drawn
+# whole there and drawn anew as a key changes it. Where the plain window came back where
+# it was, the program's place is a failure. Mutter 43 and 48 bring both back where they
+# were, mutter 51 both at the output's top left.
+back_as_plain_window() {
+    local box back=() plain=() dx=$((cx - fx)) dy=$((cy - fy))
+    # The program first, where the pointer meets it: the light part of the picture first.
+    read -r -a box < <(light_box "$1")
+    [ -n "${box[1]:-}" ] && route_hits_window=("$((box[0] + 60)),$((box[1] + 15))")
+    frame_confirmed window && back=("$FX" "$FY")
+    if [ -x "$plain_window" ]; then
+        read -r -a plain < <(plain_window_back "${back[@]}")
+    else
+        echo "  no plain window to compare with: $plain_window is not built"
+    fi
+    local words
+    words="$(plain_back_words "${plain[@]}")"
+    words+="; the program from $fx,$fy to ${back[0]:-?},${back[1]:-?}"
+    check "Alt+Tab brings it back where ${session%-wayland} brings a plain window back ($words)" \
+        back_where_plain "${plain[*]}" "${back[*]}" || return 0
+    # Drawn whole there, once the plain window is gone and the program has the keyboard.
+    route_wait 3 route_keyboard entered window
+    xdotool mousemove $((width - 2)) $((height - 2))
+    settled_shot "$shot"
+    local x=$((back[0] + dx)) y=$((back[1] + dy)) light
+    inside=$(green_in "$shot" 312 112 "$x" "$y")
+    light=$("$tools/pixels.sh" "$shot" -crop "312x112+$x+$y" +repage -colorspace gray \
+        -threshold 80% | awk '$3 == 255 { n++ } END { print n + 0 }')
+    check "and draws it whole there ($inside line pixels, $light light ones: no frame across it)" \
+        test "$inside" -gt 200 -a "$light" -lt 500
+    # Drawn anew: 7 and Enter in Decimal, and the hexadecimal field's picture changes
+    # from FF as the program's text there becomes 7.
+    local hexa
+    hexa=$(hexa_picture "$shot" "$x" "$y")
+    xdotool mousemove $((x + 112)) $((y + 41)) click 1
+    xdotool key --clearmodifiers ctrl+a BackSpace
+    xdotool type --delay 40 7
+    xdotool key Return
+    xdotool mousemove $((width - 2)) $((height - 2))
+    route_wait 3 eval 'test "$("$atspi" text hexadecimal)" = 7'
+    check "and draws it anew: 7 and Enter in Decimal there, 7 in the hexadecimal field" \
+        test "$("$atspi" text hexadecimal)" = 7
+    # The plain window's line edit, typed into once it was back, tells whether mutter
+    # shows a window's new frames there at all.
+    if route_wait 3 hexa_pictured_anew "$hexa" "$x" "$y"; then
+        check "and the hexadecimal field pictured anew there" true
+    elif [ "${plain[4]:-}" = anew ]; then
+        check "and the hexadecimal field pictured anew there (as the plain window's line edit was)" \
+            false
+    else
+        local why="${session%-wayland} did not picture the plain window's line edit anew either"
+        cannot_check "the hexadecimal field pictured anew there: $why"
+    fi
+}
+# A checksum of the hexadecimal field's inside in a picture of the screen (the output's
+# top left at the screen's), with the window's client area at X Y.
+hexa_picture() { convert "$1" -crop "90x14+$(($2 + 67))+$(($3 + 10))" +repage rgb:- | md5sum; }
+hexa_pictured_anew() { # hexa_pictured_anew CHECKSUM X Y
+    import -window root "$scratch/hexa.png" &&
+        [ "$(hexa_picture "$scratch/hexa.png" "$2" "$3")" != "$1" ]
+}
+# A checksum of a Qt-framed window's client area on the screen, its frame at X Y; and
+# whether it has changed from CHECKSUM.
+client_picture() { # client_picture X Y
+    import -window root -crop "312x112+$(($1 + 3))+$(($2 + 30))" +repage rgb:- | md5sum
+}
+client_pictured_anew() { [ "$(client_picture "$2" "$3")" != "$1" ]; } # CHECKSUM X Y
+plain_window=$(dirname "$wm_close")/plain_window
+# plain_window_back [X Y]: starts the plain window, finds it, minimizes it by its frame's
+# button, brings it back by Alt+Tab and finds it again (where the program came back, at
+# X Y, first), and types a key into its line edit: prints "X0 Y0 X1 Y1 anew|stale", its
+# frame's top left before and after and whether its picture changed with the key, or as
+# much as was found. Each step waits for the plain window's own protocol log, with a
+# bound.
+plain_window_back() {
+    local route_log=$scratch/plain-window.log route_title_plain="Plain window" plain_pid
+    local route_hits_plain=() was=()
+    WAYLAND_DEBUG=client "$plain_window" "$route_title_plain" 2>"$route_log" &
+    plain_pid=$!
+    if route_wait 10 route_mapped plain && route_wait 3 route_keyboard entered plain &&
+        frame_confirmed plain; then
+        was=("$FX" "$FY")
+        route_step click plain minimize
+        if route_wait 3 route_keyboard left plain; then
+            route_step hold alt Tab
+            [ -n "${2:-}" ] && route_hits_plain=("$(($1 + 60)),$(($2 + 15))")
+            route_hits_plain+=("$((was[0] + 60)),$((was[1] + 15))")
+            if ! route_wait 3 route_keyboard entered plain; then
+                echo "  the plain window: not given the keyboard back after Alt+Tab" >&2
+            elif frame_confirmed plain; then
+                was+=("$FX" "$FY")
+                # And whether mutter shows what it draws there: a key into its line edit.
+                local drawn
+                drawn=$(client_picture "$FX" "$FY")
+                xdotool type 1
+                if route_wait 3 client_pictured_anew "$drawn" "$FX" "$FY"; then
+                    was+=(anew)
+                else
+                    was+=(stale)
+                fi
+            else
+                echo "  the plain window: the pointer meets it nowhere after Alt+Tab" >&2
+            fi
+        else
+            echo "  the plain window: still has the keyboard after its minimize button" >&2
+        fi
+    else
+        echo "  the plain window: not mapped with the keyboard, or not met by the pointer" >&2
+    fi
+    { kill "$plain_pid" && wait "$plain_pid"; } 2>/dev/null
+    unset 'route_last_frame[plain]'
+    echo "${was[*]}"
+}
+# frame_confirmed window|plain: its frame as route_frame finds it, and on mutter
+# confirmed where the program says the pointer is at a point of its title bar: the
+# pointer's news of a search point may be of a point on its way there, some pixels off.
+frame_confirmed() {
+    route_frame "$1" || return 1
+    [ "$route_desktop" = mutter ] || return 0
+    local ids lx ly
+    read -r -a ids < <(route_ids "$1")
+    for _ in 1 2 3; do
+        route_pointer_to $((FX + 60)) $((FY + 15)) "${ids[2]}" || return 1
+        read -r lx ly <<<"$route_pointer"
+        near "$lx" "$ly" 60 15 && return 0
+        echo "  ($1: found at $FX,$FY, but the pointer at 60,15 of it is at $lx,$ly)" >&2
+        FX=$((FX + 60 - lx)) FY=$((FY + 15 - ly))
+    done
+    return 1
+}
+# The plain window's way, in words: "the plain window from X0,Y0 to X1,Y1", or as much of
+# it as was found.
+plain_back_words() {
+    [ -n "${1:-}" ] || { echo "the plain window not found"; return; }
+    [ -n "${3:-}" ] || { echo "the plain window from $1,$2, not found after"; return; }
+    echo "the plain window from $1,$2 to $3,$4"
+}
+# back_where_plain "X0 Y0 X1 Y1" "X Y": whether the plain window came back elsewhere
+# than it was, and the program (back at X Y) where the plain window came back, both to
+# two pixels.
+back_where_plain() {
+    local p b
+    read -r -a p <<<"$1"
+    read -r -a b <<<"$2"
+    [ ${#p[@]} -ge 4 ] && [ ${#b[@]} -eq 2 ] || return 1
+    near "${p[0]}" "${p[1]}" "${p[2]}" "${p[3]}" &&
+        { echo "  the plain window came back where it was: so should the program"; return 1; }
+    near "${b[0]}" "${b[1]}" "${p[2]}" "${p[3]}"
+}
+near() { # near X Y X Y: the two points two pixels apart at most, each way
+    local dx=$(($1 - $3)) dy=$(($2 - $4))
+    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
 }
 
 # ---- Wayland: every route, as a table -----------------------------------------------
