@@ -8,6 +8,18 @@ session=wayland
 # shellcheck source=tests/desktops/lib.sh
 . "$(dirname "$0")/lib.sh"
 
+# Takes weston's picture of the screen into the screenshot; sets lines to the count of
+# the window's line colour in it (the compositor's picture is near the window's colours,
+# not always exact), and succeeds where there are enough of them.
+weston_pictured() {
+    rm -f "$runtime"/wayland-screenshot-*.png
+    (cd "$runtime" && timeout 10 weston-screenshooter >/dev/null 2>&1) &&
+        mv "$runtime"/wayland-screenshot-*.png "$screenshot" || return 1
+    lines=$( ("$tools/pixels.sh" "$screenshot" 2>/dev/null || true) |
+        awk '$3 <= 8 && $5 <= 8 && $4 >= 56 && $4 <= 72 { n++ } END { print n + 0 }')
+    [ "$lines" -gt 200 ]
+}
+
 headless_weston() {
     if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
         cannot_check "the Wayland session (it needs a D-Bus session: run it under dbus-run-session)"
@@ -36,13 +48,12 @@ headless_weston() {
     check "fixed at 312 x 112" grep -q "$main\.set_max_size(312, 112)" <<<"$requests"
     check "fixed at 312 x 112 (minimum)" grep -q "$main\.set_min_size(312, 112)" <<<"$requests"
 
-    # Pictured once weston's scene graph holds the window.
+    # Pictured once weston's scene graph holds the window, and again until its picture
+    # shows the window's lines (weston may hold the view before its first frame is on
+    # the screen), five seconds at most.
     route_wait 5 eval '[ -n "$(weston_view "Oxbrin Converter")" ]'
-    (cd "$runtime" && timeout 10 weston-screenshooter >/dev/null 2>&1) &&
-        mv "$runtime"/wayland-screenshot-*.png "$screenshot"
-    # The compositor's picture is near the window's colours, not always exact.
-    lines=$( ("$tools/pixels.sh" "$screenshot" 2>/dev/null || true) |
-        awk '$3 <= 8 && $5 <= 8 && $4 >= 56 && $4 <= 72 { n++ } END { print n + 0 }')
+    lines=0
+    route_wait 5 weston_pictured
     check "drawn on the screen ($lines dark-green line pixels)" test "$lines" -gt 200
 
     # Text set through the accessibility interface is a change like any other: a
