@@ -26,6 +26,11 @@ echo "== static checks, beside what follows (their lines after the tests)"
 lint_log=$(mktemp)
 setsid -w nice -n 19 bash scripts/lint.sh build/test >"$lint_log" 2>&1 &
 lint_pid=$!
+# A session of its own, so that it can be ended as a whole, is a scheduling group of its
+# own as well where the kernel groups by session (autogroup), and such a group gets an
+# equal share of the processors whatever its processes' nice value: the group's own goes
+# to the lowest priority too.
+echo 19 2>/dev/null >"/proc/$lint_pid/autogroup" || true
 # stop_lint: ends the static checks, where the command ends before them.
 stop_lint() {
     [ -z "$lint_pid" ] || kill -- -"$lint_pid" 2>/dev/null || true
