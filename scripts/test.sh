@@ -37,7 +37,7 @@ stop_lint() {
     rm -f "$lint_log"
 }
 trap stop_lint EXIT
-trap 'exit 1' INT TERM HUP
+trap 'exit 1' INT TERM HUP PIPE
 desktop-file-validate packaging/com.example.OxbrinConverter.desktop
 appstreamcli validate --no-net packaging/com.example.OxbrinConverter.metainfo.xml
 echo "== fuzzing: ${FUZZ_RUNS:-100000} runs with a fixed seed"
