@@ -734,9 +734,11 @@ desktop_wayland_session() {
 # (tools/plain_window.cpp, nothing of the program's) minimized by the same button and
 # brought back by Alt+Tab. The program must be back where the plain window came back, to
 # two pixels (each found where the pointer meets it, as route_frame finds a frame), drawn
-# whole there and drawn anew as a key changes it. Where the plain window came back where
-# it was, the program's place is a failure. Mutter 43 and 48 bring both back where they
-# were, mutter 51 both at the output's top left.
+# whole there and drawn anew as a key changes it, or, where the desktop does not picture
+# it anew, pictured as a plain window is that asked to maximize and withdrew it as the
+# program does (plain_window --withdraw-maximized). Where the plain window came back
+# where it was, the program's place is a failure. Mutter 43 and 48 bring both back where
+# they were, mutter 51 both at the output's top left.
 back_as_plain_window() {
     local box back=() plain=() dx=$((cx - fx)) dy=$((cy - fy))
     # The program first, where the pointer meets it: the light part of the picture first.
@@ -744,7 +746,7 @@ back_as_plain_window() {
     [ -n "${box[1]:-}" ] && route_hits_window=("$((box[0] + 60)),$((box[1] + 15))")
     frame_confirmed window && back=("$FX" "$FY")
     if [ -x "$plain_window" ]; then
-        read -r -a plain < <(plain_window_back "${back[@]}")
+        read -r -a plain < <(plain_window_back plain "${back[@]}")
     else
         echo "  no plain window to compare with: $plain_window is not built"
     fi
@@ -775,17 +777,36 @@ back_as_plain_window() {
     route_wait 3 eval 'test "$("$atspi" text hexadecimal)" = 7'
     check "and draws it anew: 7 and Enter in Decimal there, 7 in the hexadecimal field" \
         test "$("$atspi" text hexadecimal)" = 7
-    # The plain window's line edit, typed into once it was back, tells whether mutter
-    # shows a window's new frames there at all.
     if route_wait 3 hexa_pictured_anew "$hexa" "$x" "$y"; then
         check "and the hexadecimal field pictured anew there" true
-    elif [ "${plain[4]:-}" = anew ]; then
-        check "and the hexadecimal field pictured anew there (as the plain window's line edit was)" \
-            false
-    else
-        local why="${session%-wayland} did not picture the plain window's line edit anew either"
-        cannot_check "the hexadecimal field pictured anew there: $why"
+        return 0
     fi
+    # Not pictured anew: asked of a plain window that does what the program did, its
+    # frame's maximize button clicked and the request withdrawn in the same message,
+    # then minimized and brought back. Mutter 51 shows none of such a window's new frames
+    # from its maximize request on, a plain window's as the program's. The program is
+    # minimized first, so that the plain window comes back with nothing over it.
+    local words="the plain window not asked to maximize: ${plain[4]:-not found}"
+    local withdrawn=()
+    if route_step click window minimize && route_wait 3 route_keyboard left window; then
+        read -r -a withdrawn < <(plain_window_back withdrawn "${back[@]}")
+    else
+        echo "  the program: still has the keyboard after its minimize button" >&2
+    fi
+    case ${withdrawn[4]:-} in
+    stale | anew)
+        words+="; the one whose maximize request was withdrawn, as the program's was,"
+        words+=" from ${withdrawn[0]},${withdrawn[1]} to ${withdrawn[2]},${withdrawn[3]}:"
+        words+=" ${withdrawn[4]}"
+        local like="a plain window whose maximize request was withdrawn"
+        check "and the hexadecimal field pictured there as ${session%-wayland} pictures $like: not anew ($words)" \
+            test "${withdrawn[4]}" = stale
+        ;;
+    *)
+        local what="a plain window whose maximize request was withdrawn not found back"
+        cannot_check "the hexadecimal field pictured anew there, not anew; $what ($words)"
+        ;;
+    esac
 }
 # A checksum of the hexadecimal field's inside in a picture of the screen (the output's
 # top left at the screen's), with the window's client area at X Y.
@@ -801,19 +822,23 @@ client_picture() { # client_picture X Y
 }
 client_pictured_anew() { [ "$(client_picture "$2" "$3")" != "$1" ]; } # CHECKSUM X Y
 plain_window=$(dirname "$wm_close")/plain_window
-# plain_window_back [X Y]: starts the plain window, finds it, minimizes it by its frame's
-# button, brings it back by Alt+Tab and finds it again (where the program came back, at
+# plain_window_back plain|withdrawn [X Y]: starts the plain window, finds it (withdrawn:
+# started with --withdraw-maximized, its frame's maximize button clicked first, as the
+# program's is, and what the compositor answered acknowledged), minimizes it by its
+# frame's button, brings it back by Alt+Tab and finds it again (where the program came back, at
 # X Y, first), and types a key into its line edit: prints "X0 Y0 X1 Y1 anew|stale", its
 # frame's top left before and after and whether its picture changed with the key, or as
 # much as was found. Each step waits for the plain window's own protocol log, with a
 # bound.
 plain_window_back() {
-    local route_log=$scratch/plain-window.log route_title_plain="Plain window" plain_pid
-    local route_hits_plain=() was=()
-    WAYLAND_DEBUG=client "$plain_window" "$route_title_plain" 2>"$route_log" &
+    local how=$1 route_log=$scratch/plain-window-$1.log route_title_plain="Plain window"
+    local route_hits_plain=() was=() plain_pid options=()
+    shift
+    [ "$how" = withdrawn ] && options=(--withdraw-maximized)
+    WAYLAND_DEBUG=client "$plain_window" "${options[@]}" "$route_title_plain" 2>"$route_log" &
     plain_pid=$!
     if route_wait 10 route_mapped plain && route_wait 3 route_keyboard entered plain &&
-        frame_confirmed plain; then
+        frame_confirmed plain && { [ "$how" = plain ] || plain_maximize_withdrawn; }; then
         was=("$FX" "$FY")
         route_step click plain minimize
         if route_wait 3 route_keyboard left plain; then
@@ -822,7 +847,15 @@ plain_window_back() {
             route_hits_plain+=("$((was[0] + 60)),$((was[1] + 15))")
             if ! route_wait 3 route_keyboard entered plain; then
                 echo "  the plain window: not given the keyboard back after Alt+Tab" >&2
-            elif frame_confirmed plain; then
+            # Found once the screen has settled, as the program is: the window comes back
+            # by an animation. Mutter 51 may give a window whose maximize request was
+            # withdrawn the keyboard back and show it nowhere: its picture is then judged
+            # where the program came back, which the plain window not asked to maximize
+            # came back to as well.
+            elif { settled_shot "$scratch/plain-$how.png"; frame_confirmed plain; } ||
+                { [ "$how" = withdrawn ] && [ -n "${2:-}" ] && FX=$1 FY=$2 &&
+                    echo "  the plain window: the pointer meets it nowhere after Alt+Tab;" \
+                        "its picture judged at $1,$2, where the program came back" >&2; }; then
                 was+=("$FX" "$FY")
                 # And whether mutter shows what it draws there: a key into its line edit.
                 local drawn
@@ -846,6 +879,15 @@ plain_window_back() {
     unset 'route_last_frame[plain]'
     echo "${was[*]}"
 }
+# plain_maximize_withdrawn: the plain window's maximize button clicked, as the session
+# clicks the program's, and what the compositor answered acknowledged and committed; its
+# frame then found again.
+plain_maximize_withdrawn() {
+    route_step click plain maximize
+    route_wait 3 plain_withdrew &&
+        route_wait 3 route_held plain && frame_confirmed plain
+}
+plain_withdrew() { wayland_messages "$route_log" | grep -q -E '^-> xdg_toplevel@[0-9]+\.unset_maximized\(\)'; }
 # frame_confirmed window|plain: its frame as route_frame finds it, and on mutter
 # confirmed where the program says the pointer is at a point of its title bar: the
 # pointer's news of a search point may be of a point on its way there, some pixels off.
