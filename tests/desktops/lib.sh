@@ -852,7 +852,8 @@ plain_window_back() {
             # withdrawn the keyboard back and show it nowhere: its picture is then judged
             # where the program came back, which the plain window not asked to maximize
             # came back to as well.
-            elif { settled_shot "$scratch/plain-$how.png"; frame_confirmed plain; } ||
+            elif { settled_shot "$scratch/plain-$how.png"
+                route_search_bound=$([ "$how" = withdrawn ] && echo 10) frame_confirmed plain; } ||
                 { [ "$how" = withdrawn ] && [ -n "${2:-}" ] && FX=$1 FY=$2 &&
                     echo "  the plain window: the pointer meets it nowhere after Alt+Tab;" \
                         "its picture judged at $1,$2, where the program came back" >&2; }; then
@@ -1154,10 +1155,17 @@ route_frame() { # route_frame window|prompt
             echo "  (the window as last found, at $FX,$FY: the pointer meets it nowhere with the prompt open)"
             return 0
         fi
+        # A search for a window that may be shown nowhere is bounded in time
+        # (route_search_bound, in seconds): the whole search takes two minutes and more
+        # where the pointer meets it nowhere.
+        local deadline=
+        [ -z "${route_search_bound:-}" ] ||
+            deadline=$(($(date +%s%N) + route_search_bound * 1000000000))
         for point in "${hits[@]}" \
             $(route_points_in ${last[0]:+"${last[0]}" "${last[1]}" "${last[2]}" 30 20 3}) \
             $(route_points_in "${last[@]:0:4}") \
             $(route_points_in 0 0 "$route_width" "$route_height" 40); do
+            [ -z "$deadline" ] || [ "$(date +%s%N)" -lt "$deadline" ] || break
             route_pointer_to "${point%,*}" "${point#*,}" "${ids[2]}" || continue
             read -r lx ly <<<"$route_pointer"
             FX=$((${point%,*} - lx)) FY=$((${point#*,} - ly))
