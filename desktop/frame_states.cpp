@@ -119,7 +119,11 @@ void AskSkipTaskbar(QWidget &window, bool skip)
 // to change), so the window would never get back. So no frame is painted, and the
 // window is mapped anew, as a new toplevel of its own size and in no state; the
 // compositor places it again. Qt reports every configure it applies as a spontaneous
-// window-state change of the window, with the states that the compositor gave.
+// window-state change of the window, with the states that the compositor gave. That
+// report comes from the event loop, after Qt applied the configure: a paint of Qt's that
+// is waiting for a free buffer when the configure comes commits its frame first, so each
+// window mapped anew gives its buffers back at once (MapAnew), and Qt never has to wait
+// for one, however fast the desktop's keys come.
 class MappedAnewFromLargeStates final : public QObject {
 public:
     explicit MappedAnewFromLargeStates(QWidget &window, QWindow &handle)

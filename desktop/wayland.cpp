@@ -52,6 +52,12 @@ WlArgument Uint(std::uint32_t value)
     argument.u = value;
     return argument;
 }
+WlArgument Int(std::int32_t value)
+{
+    WlArgument argument{};
+    argument.i = value;
+    return argument;
+}
 WlArgument Text(const char *value)
 {
     WlArgument argument{};
@@ -323,6 +329,24 @@ void MapAnew(QWindow &window)
     // In no state, which the new toplevel takes from the window, and which lets the
     // widgets paint again (a window that Qt holds minimized is not painted).
     window.setWindowStates(Qt::WindowNoState);
+    // Unmapped first by a null buffer and a commit, which has the compositor release the
+    // last buffer at once. Qt destroys the old surface with that buffer still attached,
+    // and weston 10 holds it for about a second after the surface is gone; Qt 6.4 paints
+    // into five buffers at most, and once all five are held (four windows mapped anew
+    // within that second) its next paint waits for one, dispatching what comes in the
+    // meantime. A maximized configure that came then is acknowledged as the paint ends,
+    // and the frame painted before it committed at once, at the window's own size,
+    // before the program hears of the state: weston ends the program for it.
+    if (const Library *wayland = Wayland()) {
+        if (void *surface = Resource("surface", &window)) {
+            // wl_surface's requests attach (a buffer, or none, and its offset) and commit.
+            constexpr std::uint32_t kAttach = 1;
+            constexpr std::uint32_t kCommit = 6;
+            std::array<WlArgument, 3> none{Object(nullptr), Int(0), Int(0)};
+            wayland->marshal(surface, kAttach, none.data());
+            wayland->marshal(surface, kCommit, nullptr);
+        }
+    }
     platform->setVisible(false);
     // At its own size again: Qt 6.8 and 6.11 (not 6.4) give the window the size of the
     // maximized or full-screen configure they acknowledged, beyond the window's maximum,

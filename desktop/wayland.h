@@ -23,5 +23,6 @@ void SkipTaskbarOnPlasma(QWindow &window);
 
 // Maps the window anew, as a new toplevel of the same window, at its own size and in no
 // state: Wayland has no request to bring back a minimized window, and a new toplevel is
-// never minimized.
+// never minimized. The old toplevel is first unmapped by a null buffer, so that the
+// compositor lets go of its last buffer at once, however often the window is mapped anew.
 void MapAnew(QWindow &window);

@@ -148,6 +148,7 @@ weston_x11_routes() {
         "a double click on the title|both|double window"
         "Super+Shift+M|both|key super+shift+m"
         "Super+Shift+F|both|key super+shift+f"
+        "Super+Shift+M and Super+Shift+F in turn, five keys|both|key super+shift+m super+shift+f super+shift+m super+shift+f super+shift+m"
         "the frame's minimize button, back by Super+Tab|without|click window minimize; await left; hold super Tab; await entered"
         "the prompt's maximize button|with|click prompt maximize"
         "a double click on the prompt's title|with|double prompt"
