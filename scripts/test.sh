@@ -19,25 +19,8 @@ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCONVERTER_SANITIZE=ON \
     -DCONVERTER_WERROR=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 
-# The static checks run beside everything after them, at the lowest priority: clang-tidy
-# takes most of the processors' time, and the desktop tests mostly wait for a desktop.
-# Their lines are kept and shown once the tests are done.
-echo "== static checks, beside what follows (their lines after the tests)"
-lint_log=$(mktemp)
-setsid -w nice -n 19 bash scripts/lint.sh build/test >"$lint_log" 2>&1 &
-lint_pid=$!
-# A session of its own, so that it can be ended as a whole, is a scheduling group of its
-# own as well where the kernel groups by session (autogroup), and such a group gets an
-# equal share of the processors whatever its processes' nice value: the group's own goes
-# to the lowest priority too.
-echo 19 2>/dev/null >"/proc/$lint_pid/autogroup" || true
-# stop_lint: ends the static checks, where the command ends before them.
-stop_lint() {
-    [ -z "$lint_pid" ] || kill -- -"$lint_pid" 2>/dev/null || true
-    rm -f "$lint_log"
-}
-trap stop_lint EXIT
-trap 'exit 1' INT TERM HUP PIPE
+echo "== static checks"
+bash scripts/lint.sh build/test
 desktop-file-validate packaging/com.example.OxbrinConverter.desktop
 appstreamcli validate --no-net packaging/com.example.OxbrinConverter.metainfo.xml
 echo "== fuzzing: ${FUZZ_RUNS:-100000} runs with a fixed seed"
@@ -84,7 +67,8 @@ if [ "${CI:-}" = true ] || [ "${INSTALL_CHECK:-}" = 1 ]; then
             "check would replace and then remove"
     else
         remove_package() { "${sudo[@]}" apt-get purge -y -q oxbrin-converter >/dev/null; }
-        trap 'remove_package; stop_lint' EXIT
+        trap remove_package EXIT
+        trap 'exit 1' INT TERM HUP
         "${sudo[@]}" apt-get install -y -q "$deb" >/dev/null
         desktop-file-validate /usr/share/applications/com.example.OxbrinConverter.desktop
         appstreamcli validate --no-net /usr/share/metainfo/com.example.OxbrinConverter.metainfo.xml
@@ -94,7 +78,7 @@ if [ "${CI:-}" = true ] || [ "${INSTALL_CHECK:-}" = 1 ]; then
         build/test/tests/command_line_test /usr/bin/oxbrin-converter
         tests/tools/xvfb_run.sh -s "-screen 0 1024x768x24" tests/desktops/bare.sh /usr/bin/oxbrin-converter \
             build/test/tests/wm_close build/test/installed-screenshot.png
-        trap stop_lint EXIT
+        trap - EXIT INT TERM HUP
         remove_package
     fi
 fi
@@ -110,13 +94,6 @@ echo "== tests with sanitizers"
 ctest --test-dir build/asan --output-on-failure -j "$test_jobs" || failed+=("the tests with sanitizers")
 echo "== tests"
 ctest --test-dir build/test --output-on-failure -j "$test_jobs" || failed+=("the tests")
-echo "== static checks"
-# What they printed so far, and the rest as it comes.
-tail -n +1 -f --pid="$lint_pid" "$lint_log"
-lint_status=0
-wait "$lint_pid" || lint_status=$?
-lint_pid=
-[ "$lint_status" -eq 0 ] || failed+=("the static checks")
 if [ ${#failed[@]} -gt 0 ]; then
     list=$(printf '%s, ' "${failed[@]}")
     echo "test.sh: failed: ${list%, }" >&2
